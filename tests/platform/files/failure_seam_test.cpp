@@ -1,0 +1,178 @@
+// The writers of the files unit when the disk fails them, through the failure seam.
+#include <errno.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files/files.h"
+#include "tests/support/test_env.h"
+#include "tests/platform/files/folder_names.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using files::testing::FailureScope;
+using files::testing::Step;
+using testfiles::ReadRaw;
+using testfiles::WriteRaw;
+
+using filestest::NamesIn;
+
+TEST(FailureSeam, AFailedWholeFileWriteKeepsTheOldFileByteForByte) {
+  struct Case {
+    Step step;
+    int64_t afterBytes;
+    int errnum;
+  };
+  const Case cases[] = {
+      {Step::Create, 0, EACCES},
+      {Step::Write, 0, ENOSPC},
+      {Step::Write, 5, ENOSPC},      // a full disk in the middle of the file
+      {Step::Write, 9999, EIO},      // after the last byte: the next write would fail, none comes
+      {Step::Flush, 0, EIO},
+      {Step::Rename, 0, EXDEV},
+  };
+  const std::string dir = testenv::NewFolder("seam-whole");
+  const std::string old = std::string("viejo\0\xFF contenido", 16);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    WriteRaw(dir + "doc.qorvex", old);
+    {
+      FailureScope fail(c.step, c.errnum, c.afterBytes);
+      const int error = files::WriteAllAtomically(dir + "doc.qorvex", std::string(2086, 'n'));
+      if (c.afterBytes >= 2086) {
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(files::testing::FailuresFired(), 0);
+        continue;
+      }
+      EXPECT_EQ(error, c.errnum);
+      EXPECT_EQ(files::testing::FailuresFired(), 1);
+    }
+    EXPECT_EQ(ReadRaw(dir + "doc.qorvex"), old);
+    EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"doc.qorvex"});   // no temporary left
+  }
+  // A new file that fails is not made at all.
+  FailureScope fail(Step::Write, ENOSPC, 3);
+  EXPECT_EQ(files::WriteAllAtomically(dir + "nuevo.ini", "[A]\r\nk=1\r\n"), ENOSPC);
+  EXPECT_FALSE(fs::exists(dir + "nuevo.ini"));
+}
+
+TEST(FailureSeam, AFailureFiresOnceAndTheScopeDisarmsIt) {
+  const std::string dir = testenv::NewFolder("seam-once");
+  {
+    FailureScope fail(Step::Rename, EIO);
+    EXPECT_EQ(files::WriteAllAtomically(dir + "a", "1"), EIO);
+    EXPECT_EQ(files::WriteAllAtomically(dir + "a", "2"), 0);   // fired once, then gone
+    EXPECT_EQ(files::testing::FailuresFired(), 1);
+    files::testing::ArmFailure(Step::Flush, ENOSPC);
+  }
+  EXPECT_EQ(files::testing::FailuresFired(), 0);
+  EXPECT_EQ(files::WriteAllAtomically(dir + "a", "3"), 0);      // the scope's end disarmed all
+  EXPECT_EQ(ReadRaw(dir + "a"), "3");
+  files::testing::ArmFailure(Step::Delete, EBUSY);
+  EXPECT_EQ(files::DeleteFile(dir + "a"), EBUSY);
+  EXPECT_TRUE(fs::exists(dir + "a"));
+  files::testing::ArmFailure(Step::Delete, EBUSY);
+  files::testing::ResetFailures();
+  EXPECT_EQ(files::DeleteFile(dir + "a"), 0);
+}
+
+TEST(FailureSeam, AFailedAppendLeavesTheRecordFileAsItWas) {
+  const std::string path = testenv::NewFolder("seam-append") + "valores.zbd";
+  WriteRaw(path, "AAAABBBBcc");   // two records and the stump of a third
+  files::RecordFile f;
+  ASSERT_EQ(f.Open(path, 4), 0);
+  {
+    FailureScope fail(Step::Write, ENOSPC, 3);
+    EXPECT_EQ(f.Append("CCCC"), ENOSPC);
+  }
+  EXPECT_EQ(f.Length(), 10);
+  EXPECT_EQ(f.RecordCount(), 2);
+  {
+    FailureScope fail(Step::Write, ENOSPC, 1);
+    EXPECT_EQ(f.Append("CCCC"), ENOSPC);
+    EXPECT_EQ(f.Append("CCCC"), 0);   // the disk has room again
+  }
+  EXPECT_EQ(ReadRaw(path), "AAAABBBBCCCC");
+  {
+    // When the undo fails too, the stump is no record: the count stays and the next append
+    // writes over it.
+    FailureScope fail(Step::Write, EIO, 2);
+    files::testing::ArmFailure(Step::Truncate, EIO);
+    EXPECT_EQ(f.Append("DDDD"), EIO);
+    EXPECT_EQ(files::testing::FailuresFired(), 2);
+    EXPECT_EQ(f.RecordCount(), 3);
+  }
+  EXPECT_EQ(f.Append("EEEE"), 0);
+  EXPECT_EQ(ReadRaw(path), "AAAABBBBCCCCEEEE");
+}
+
+TEST(FailureSeam, AppendsUndoneByCuttingTheFileBack) {
+  const std::string path = testenv::NewFolder("seam-truncate") + "valores.zbd";
+  files::RecordFile f;
+  ASSERT_EQ(f.Open(path, 4), 0);
+  EXPECT_EQ(f.Truncate(0), 0);   // nothing there yet: nothing to cut
+  ASSERT_EQ(f.Append("AAAA"), 0);
+  const int64_t before = f.Length();
+  ASSERT_EQ(f.Append("BBBB"), 0);
+  ASSERT_EQ(f.Append("CCCC"), 0);
+  {
+    FailureScope fail(Step::Truncate, EIO);
+    EXPECT_EQ(f.Truncate(before), EIO);
+    EXPECT_EQ(f.RecordCount(), 3);
+  }
+  EXPECT_EQ(f.Truncate(before), 0);
+  EXPECT_EQ(ReadRaw(path), "AAAA");
+  EXPECT_EQ(f.Truncate(-1), EINVAL);
+  files::RecordFile closed;
+  EXPECT_EQ(closed.Truncate(0), EBADF);
+}
+
+TEST(FailureSeam, RecordAndLineWritersReportTheArmedError) {
+  const std::string dir = testenv::NewFolder("seam-records");
+  {
+    FailureScope fail(Step::Create, EROFS);
+    files::RecordFile f;
+    ASSERT_EQ(f.Open(dir + "nuevo.log", 16), 0);
+    EXPECT_EQ(f.Put(1, "x"), EROFS);
+    EXPECT_FALSE(fs::exists(dir + "nuevo.log"));
+    EXPECT_EQ(f.Put(1, "x"), 0);
+  }
+  {
+    FailureScope fail(Step::Write, ENOSPC, 7);
+    files::RecordFile f;
+    ASSERT_EQ(f.Open(dir + "nuevo.log", 16), 0);
+    EXPECT_EQ(f.Put(1, "overwritten"), ENOSPC);
+  }
+  WriteRaw(dir + "lines.txt", "uno\r\n");
+  {
+    FailureScope fail(Step::Write, ENOSPC, 2);
+    EXPECT_EQ(files::AppendLine(dir + "lines.txt", "dos"), ENOSPC);
+  }
+  EXPECT_EQ(ReadRaw(dir + "lines.txt"), "uno\r\n");
+  {
+    FailureScope fail(Step::Create, EACCES);
+    EXPECT_EQ(files::AppendLine(dir + "lines.txt", "dos"), EACCES);
+  }
+  EXPECT_EQ(files::AppendLine(dir + "lines.txt", "dos"), 0);
+  EXPECT_EQ(ReadRaw(dir + "lines.txt"), "uno\r\ndos\r\n");
+}
+
+TEST(TemporaryNames, ANameAsLongAsTheFolderTakesIsWritten) {
+  const std::string dir = testenv::NewFolder("long-names");
+  const std::string longest = std::string(248, 'n') + ".qorvex";   // 255 bytes
+  ASSERT_EQ(longest.size(), 255u);
+  ASSERT_EQ(files::WriteAllAtomically(dir + longest, "primera"), 0);
+  ASSERT_EQ(files::WriteAllAtomically(dir + longest, "segunda"), 0);
+  EXPECT_EQ(ReadRaw(dir + longest), "segunda");
+  EXPECT_EQ(NamesIn(dir), std::vector<std::string>{longest});
+  EXPECT_EQ(files::WriteAllAtomically(dir + longest + "x", "nada"), ENAMETOOLONG);
+  EXPECT_EQ(NamesIn(dir), std::vector<std::string>{longest});
+}
+
+}  // namespace
