@@ -38,41 +38,61 @@ constexpr const char* kFileName = "Configuracion.ini";
 
 enum class Width { I32, I16, Text };
 
-// One key of the file, in the order the file keeps them. Values outside [low, high] take the
-// default when read, so that a hand-edited file can never make a page of zero or absurd size
-// or a print of no copies.
+// Whether a value read can be kept as it was written; a value that cannot takes the key's
+// default. Every value of a key's width is kept but where it would break the drawing or the
+// printing of the page.
+using Usable = bool (*)(int64_t value);
+
+bool AnyValue(int64_t) { return true; }
+// Objects inserted beyond the drawers' reach would have coordinates that no longer add up
+// with their sizes in 32 bits.
+bool WithinDrawersReach(int64_t v) { return v >= -kCoordinateReach && v <= kCoordinateReach; }
+// A print of no copies prints nothing.
+bool SomeCopies(int64_t v) { return v >= 1; }
+
+// One key of the file, in the order the file keeps them.
 struct Key {
   const char* section;
   const char* key;
   const char* defaultText;
   Width width;
   void* global;
-  int64_t low;
-  int64_t high;
+  Usable usable;
 };
 
 const Key kKeys[] = {
-    {"Margenes", "izquierdo", "10", Width::I32, &marginLeft, 0, 297},
-    {"Margenes", "derecho", "10", Width::I32, &marginRight, 0, 297},
-    {"Margenes", "Arriba", "10", Width::I32, &marginTop, 0, 297},
-    {"Margenes", "Abajo", "10", Width::I32, &marginBottom, 0, 297},
-    {"Posicion", "X", "10", Width::I32, &insertX, -32768, 32767},
-    {"Posicion", "Y", "10", Width::I32, &insertY, -32768, 32767},
-    {"Graficos", "Formato", "2009", Width::I32, &imageFormatOption, 2008, 2012},
-    {"Activar", "Sonido", "1", Width::I32, &soundMuted, INT32_MIN, INT32_MAX},
-    {"Activar", "Margen_NO", "0", Width::I32, &noMargins, INT32_MIN, INT32_MAX},
-    {"Imprimir", "Copias", "1", Width::I32, &printCopies, 1, 99},
-    {"Imprimir", "Color", "1", Width::I32, &printColorMode, 1, 2},
-    {"Imprimir", "Calidad", "1", Width::I32, &printQuality, 1, 4},
-    {"Formato Papel", "Ancho", "210", Width::I16, &paperWidthMm, 1, 210},
-    {"Formato Papel", "Alto", "297", Width::I16, &paperHeightMm, 1, 297},
-    {"Base Datos", "Vinculado", "", Width::Text, &linkedDatabaseFolder, 0, 0},
-    {"Color Ambiente", "Opcion", "0", Width::I32, &ambientColorOn, INT32_MIN, INT32_MAX},
-    {"Color Ambiente", "Color", "&HFFF8F0", Width::I32, &ambientColor, INT32_MIN, INT32_MAX},
+    {"Margenes", "izquierdo", "10", Width::I32, &marginLeft, AnyValue},
+    {"Margenes", "derecho", "10", Width::I32, &marginRight, AnyValue},
+    {"Margenes", "Arriba", "10", Width::I32, &marginTop, AnyValue},
+    {"Margenes", "Abajo", "10", Width::I32, &marginBottom, AnyValue},
+    {"Posicion", "X", "10", Width::I32, &insertX, WithinDrawersReach},
+    {"Posicion", "Y", "10", Width::I32, &insertY, WithinDrawersReach},
+    {"Graficos", "Formato", "2009", Width::I32, &imageFormatOption, AnyValue},
+    {"Activar", "Sonido", "1", Width::I32, &soundMuted, AnyValue},
+    {"Activar", "Margen_NO", "0", Width::I32, &noMargins, AnyValue},
+    {"Imprimir", "Copias", "1", Width::I32, &printCopies, SomeCopies},
+    {"Imprimir", "Color", "1", Width::I32, &printColorMode, AnyValue},
+    {"Imprimir", "Calidad", "1", Width::I32, &printQuality, AnyValue},
+    {"Formato Papel", "Ancho", "210", Width::I16, &paperWidthMm, IsUsablePaperSide},
+    {"Formato Papel", "Alto", "297", Width::I16, &paperHeightMm, IsUsablePaperSide},
+    {"Base Datos", "Vinculado", "", Width::Text, &linkedDatabaseFolder, nullptr},
+    {"Color Ambiente", "Opcion", "0", Width::I32, &ambientColorOn, AnyValue},
+    {"Color Ambiente", "Color", "&HFFF8F0", Width::I32, &ambientColor, AnyValue},
 };
 
 int64_t Rounded(std::string_view text) {
   return numbers::ToInt64(numbers::NumericValueOfText(text));
+}
+
+bool FitsWidth(Width width, int64_t v) {
+  return width == Width::I16 ? v >= INT16_MIN && v <= INT16_MAX : v >= INT32_MIN && v <= INT32_MAX;
+}
+
+void Store(const Key& k, int64_t v) {
+  if (k.width == Width::I16)
+    *static_cast<int16_t*>(k.global) = static_cast<int16_t>(v);
+  else
+    *static_cast<int32_t*>(k.global) = static_cast<int32_t>(v);
 }
 
 void Get(const Key& k, const std::string& file) {
@@ -81,12 +101,14 @@ void Get(const Key& k, const std::string& file) {
     *static_cast<std::string*>(k.global) = value;
     return;
   }
-  int64_t v = Rounded(value);
-  if (v < k.low || v > k.high) v = Rounded(k.defaultText);
-  if (k.width == Width::I16)
-    *static_cast<int16_t*>(k.global) = numbers::NarrowToInt16(v);
-  else
-    *static_cast<int32_t*>(k.global) = numbers::NarrowToInt32(v);
+  // A number the global cannot hold could not be written back as it was.
+  const int64_t v = Rounded(value);
+  Store(k, FitsWidth(k.width, v) && k.usable(v) ? v : Rounded(k.defaultText));
+}
+
+void GetDefault(const void* global) {
+  for (const Key& k : kKeys)
+    if (k.global == global) Store(k, Rounded(k.defaultText));
 }
 
 std::string SavedText(const Key& k) {
@@ -95,7 +117,16 @@ std::string SavedText(const Key& k) {
   return numbers::SettingsNumberText(*static_cast<int32_t*>(k.global));
 }
 
+int64_t PaperPixels(int64_t mm) { return numbers::ToInt64(mm * numbers::kMillimetreToPixel); }
+
 }  // namespace
+
+bool IsUsablePaperSide(int64_t mm) { return mm >= 1 && PaperPixels(mm) <= INT16_MAX; }
+
+bool IsUsablePaper(int64_t widthMm, int64_t heightMm) {
+  return IsUsablePaperSide(widthMm) && IsUsablePaperSide(heightMm) &&
+         PaperPixels(widthMm) * PaperPixels(heightMm) <= kLargestPagePixels;
+}
 
 std::string SettingsFilePath() { return files::DataFolder() + kFileName; }
 
@@ -107,6 +138,11 @@ std::string LoadSaveSettings(std::string_view mode, SettingsKeys keys) {
   if (mode == "get") {
     for (const Key& k : kKeys)
       if (kept(k)) Get(k, file);
+    // Sides that each make a page may still make one too large to allocate together.
+    if (!IsUsablePaper(paperWidthMm, paperHeightMm)) {
+      GetDefault(&paperWidthMm);
+      GetDefault(&paperHeightMm);
+    }
     // A missing file gives the defaults in silence; one there that cannot be read says so.
     if (const int error = profile::ReadError(file); error != 0 && error != ENOENT)
       return FileRefusalText("No puedo leer la configuraci\xF3n", file, error);
