@@ -12,6 +12,7 @@
 
 #include "database/database_files.h"
 #include "database/records.h"
+#include "database/value_cell_bytes.h"
 
 int AppendValueCells(std::string_view path, std::string_view cells) {
   files::RecordFile file;
@@ -25,10 +26,6 @@ std::string ValueLockFilePath(std::string_view valuePath) {
 
 namespace {
 
-// A part of a cell at the end of a value file is looked at this many times, this many
-// milliseconds apart, before it is taken for the remains of a write that stopped.
-constexpr int kPartLooks = 5;
-constexpr int kPartLookIntervalMs = 10;
 // How many times a record is written, each time under a fresh number, while other desks give
 // their records its number at the same moment.
 constexpr int kRecordTries = 5;
@@ -84,7 +81,7 @@ int PadPartOfACell(files::RecordFile& file, std::string_view path,
                    const std::function<void()>& whileWaiting) {
   bool partStays = false;
   const int64_t length =
-      file.SettledLength(kPartLooks, kPartLookIntervalMs, whileWaiting, partStays);
+      file.SettledLength(kLeftPartLooks, kLeftPartLookIntervalMs, whileWaiting, partStays);
   if (!partStays) return 0;
   const int64_t position = length / kZbdEntryLength + 1;
   std::string part;

@@ -12,6 +12,14 @@
 
 #include "database/records.h"
 
+// A value file that ends in part of a cell is being written (a write becomes visible a page at a
+// time), or was left so by a desk stopped in mid-write. Readers and the capture alike look at it
+// this many times, this many milliseconds apart, before they take a part that has not changed
+// for one left: a write under way lands its next page well within that time, and a desk that
+// pads a part no reader has given up on would write into another's record.
+inline constexpr int kLeftPartLooks = 5;
+inline constexpr int kLeftPartLookIntervalMs = 10;
+
 namespace valuecell {
 
 inline constexpr size_t kNameWidth = sizeof(ZbdEntry::fieldName);

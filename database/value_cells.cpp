@@ -21,11 +21,6 @@ using namespace valuecell;
 
 namespace {
 
-// A file that ends in part of a cell is looked at this many times, this many milliseconds
-// apart, before the part is taken for the remains of a write that stopped.
-constexpr int kPartLooks = 3;
-constexpr int kPartLookIntervalMs = 10;
-
 // The file in which a reader last found a part of a cell that stayed while it looked (a desk
 // stopped in mid-write), as it was then, by whatever path: read again unchanged, it is read as
 // it stands at once.
@@ -69,7 +64,7 @@ ValueCellFile::ValueCellFile(std::string_view path, int blockCells, BlockOrder o
   files::FileStamp stamp;
   if (length_ % kZbdEntryLength != 0 && !(file_.Stamp(stamp) && stamp == stayingPart)) {
     bool partStays = false;
-    length_ = file_.SettledLength(kPartLooks, kPartLookIntervalMs, {}, partStays);
+    length_ = file_.SettledLength(kLeftPartLooks, kLeftPartLookIntervalMs, {}, partStays);
     if (partStays && file_.Stamp(stamp)) stayingPart = stamp;
   }
   cellCount_ = length_ / kZbdEntryLength;
