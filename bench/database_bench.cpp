@@ -12,14 +12,14 @@
 #include "bench/bench_records.h"
 #include "database/capture.h"
 #include "database/database_files.h"
-#include "database/value_append.h"
 #include "database/linked_database.h"
-#include "database/value_order.h"
 #include "database/record_browsing.h"
+#include "database/value_append.h"
+#include "database/value_order.h"
 #include "page/page_store.h"
 #include "page/settings.h"
 #include "page/shared_helpers.h"
-#include "platform/files/files.h"
+#include "platform/files/text_files.h"
 
 namespace {
 

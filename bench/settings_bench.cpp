@@ -15,6 +15,7 @@
 #include "page/admin_controls.h"
 #include "page/settings.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
 #include "platform/ui/ui.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "page/shared_helpers.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
+#include "platform/files/lock_file.h"
 
 int captureLockWaitMs = 3000;
 int captureStaleLockMs = 10000;

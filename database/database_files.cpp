@@ -11,7 +11,7 @@
 #include "database/value_cells.h"
 #include "database/value_gather.h"
 #include "page/shared_helpers.h"
-#include "platform/files/files.h"
+#include "platform/files/record_file.h"
 
 // Records go to and from the files as the bytes of the packed structs.
 static_assert(std::endian::native == std::endian::little,

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/files.h"
+#include "platform/files/lock_file.h"
+#include "platform/files/record_file.h"
 
 // Appends whole cells (a multiple of 54 bytes) to a value file at cell (length \ 54) + 1 in
 // one write and makes them durable, creating the file when missing. On failure the file is

@@ -17,7 +17,7 @@
 
 #include "database/value_cell_bytes.h"
 #include "database/value_order.h"
-#include "platform/files/files.h"
+#include "platform/files/record_file.h"
 
 // The record a cell belongs to, as every reader reads it: the number it holds where that is
 // possible at its place, the record its neighbours give a damaged cell (RecordOfCell,

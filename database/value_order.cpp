@@ -12,6 +12,7 @@
 #include "database/value_scan.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
+#include "platform/files/record_file.h"
 
 namespace {
 

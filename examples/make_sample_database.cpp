@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "database/database_files.h"
-#include "platform/files/files.h"
+#include "platform/files/text_files.h"
 
 namespace {
 

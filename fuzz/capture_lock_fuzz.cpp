@@ -13,6 +13,7 @@
 #include "fuzz/database_fuzz.h"
 #include "page/settings.h"
 #include "platform/files/files.h"
+#include "platform/files/text_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string folder = DatabaseFuzzFolder("Bloqueo");

@@ -7,6 +7,8 @@
 #include "page/shared_helpers.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_files.h"
 #include "platform/ui/ui.h"
 
 std::array<std::array<FavouriteColourRecord, kColourTableSide>, kColourTableSide> colourGrid{};

@@ -9,6 +9,8 @@
 #include "page/shared_helpers.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
+#include "platform/files/record_file.h"
+#include "platform/files/text_files.h"
 #include "platform/numbers/numbers.h"
 
 using namespace holidays_ids;

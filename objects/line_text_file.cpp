@@ -9,6 +9,7 @@
 #include "page/shared_helpers.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
+#include "platform/files/text_files.h"
 
 std::string lineTextBuffer;
 

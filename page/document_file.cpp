@@ -12,6 +12,7 @@
 #include "page/shared_helpers.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
+#include "platform/files/text_files.h"
 #include "platform/gfx/gfx.h"
 
 // Records go to and from the file as the bytes of the packed struct.

@@ -16,6 +16,7 @@
 #include "page/start_values.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/files.h"
+#include "platform/files/text_files.h"
 #include "platform/numbers/numbers.h"
 #include "platform/text/text.h"
 #include "search/field_fetch.h"

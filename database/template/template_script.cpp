@@ -7,6 +7,7 @@
 #include "database/template/template_run.h"
 #include "database/template/template_tokens.h"
 #include "platform/files/files.h"
+#include "platform/files/text_files.h"
 #include "platform/text/text.h"
 
 namespace templates {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/files/text_files.h"
 #include "platform/gfx/gfx_qt.h"
 #include "platform/text/qt_text.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/files/text_files.h"
 #include "platform/text/text.h"
 
 namespace profile {

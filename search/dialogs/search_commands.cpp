@@ -1,6 +1,7 @@
 #include "search/dialogs/search_commands.h"
 
 #include "database/linked_database.h"
+#include "database/search_results.h"
 #include "dialogs/messages.h"
 #include "page/command_ids.h"
 #include "page/settings.h"
@@ -8,7 +9,6 @@
 #include "platform/files/files.h"
 #include "search/dialogs/record_list_dialog.h"
 #include "search/dialogs/search_dialog.h"
-#include "database/search_results.h"
 
 namespace {
 

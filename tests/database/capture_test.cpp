@@ -19,6 +19,10 @@
 #include "database/dialogs/capture_dialog.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
+#include "platform/files/lock_file.h"
+#include "platform/files/record_file.h"
+#include "platform/files/testing/file_faults.h"
+#include "platform/files/text_files.h"
 #include "tests/database/database_test.h"
 #include "tests/support/test_files.h"
 

@@ -12,6 +12,7 @@
 #include "page/admin_controls.h"
 #include "page/shared_helpers.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
 #include "tests/objects/dialog_test.h"
 #include "tests/page/ink.h"
 #include "tests/support/test_files.h"

@@ -12,6 +12,7 @@
 #include "objects/favourite_colours_dialog.h"
 #include "page/shared_helpers.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
 #include "tests/objects/dialog_test.h"
 #include "tests/page/ink.h"
 #include "tests/support/test_env.h"

@@ -11,6 +11,7 @@
 #include "page/month_calendar.h"
 #include "page/shared_helpers.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
 #include "tests/objects/dialog_test.h"
 #include "tests/page/ink.h"
 #include "tests/support/test_env.h"

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
+#include "platform/files/text_files.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 

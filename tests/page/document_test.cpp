@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
 #include "platform/gfx/gfx.h"
 #include "tests/support/test_files.h"
 

@@ -9,6 +9,8 @@
 
 #include "page/settings.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
+#include "platform/files/text_files.h"
 #include "tests/support/test_env.h"
 
 namespace {

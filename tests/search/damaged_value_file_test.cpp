@@ -16,7 +16,7 @@
 #include "database/capture.h"
 #include "database/value_block_sizes.h"
 #include "database/value_cells.h"
-#include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
 #include "search/field_fetch.h"
 #include "search/linked_fields.h"
 #include "search/search_engine.h"

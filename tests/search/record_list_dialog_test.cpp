@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "database/search_results.h"
 #include "database/value_scan.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
 #include "platform/gfx/gfx.h"
 #include "search/record_list_file.h"
 #include "search/search_engine.h"
-#include "database/search_results.h"
 #include "tests/objects/dialog_test.h"
 #include "tests/page/ink.h"
 #include "tests/search/search_fixture.h"

@@ -20,6 +20,8 @@
 #include "database/value_scan.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
+#include "platform/files/text_files.h"
 #include "platform/text/text.h"
 #include "search/search_engine.h"
 #include "tests/search/search_fixture.h"

@@ -10,14 +10,15 @@
 
 #include "database/dialogs/database_commands.h"
 #include "database/dialogs/record_browser.h"
+#include "database/search_results.h"
 #include "database/value_scan.h"
 #include "page/command_ids.h"
 #include "page/page_store.h"
 #include "page/settings.h"
 #include "page/shared_helpers.h"
 #include "platform/files/files.h"
+#include "platform/files/text_files.h"
 #include "platform/ui/ui.h"
-#include "database/search_results.h"
 #include "tests/shell/designer_window.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "page/settings.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/files.h"
+#include "platform/files/text_files.h"
 #include "program/canvas.h"
 #include "program/startup.h"
 #include "shell/main_window.h"

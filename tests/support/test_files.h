@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/files/files.h"
+#include "platform/files/text_files.h"
 #include "tests/support/test_env.h"
 
 namespace testfiles {

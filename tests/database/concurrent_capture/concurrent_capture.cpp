@@ -26,7 +26,8 @@
 #include "database/capture.h"
 #include "database/value_scan.h"
 #include "page/settings.h"
-#include "platform/files/files.h"
+#include "platform/files/lock_file.h"
+#include "platform/files/testing/file_faults.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) return 2;

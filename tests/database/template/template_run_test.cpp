@@ -9,6 +9,7 @@
 #include "database/template/template_language.h"
 #include "database/template/template_tokens.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
 #include "tests/database/template/fixture_environment.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"

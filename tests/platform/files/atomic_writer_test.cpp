@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/files/text_files.h"
 #include "tests/platform/files/folder_names.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"

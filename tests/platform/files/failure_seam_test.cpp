@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "platform/files/files.h"
-#include "tests/support/test_env.h"
+#include "platform/files/record_file.h"
+#include "platform/files/testing/file_faults.h"
+#include "platform/files/text_files.h"
 #include "tests/platform/files/folder_names.h"
+#include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 
 namespace {

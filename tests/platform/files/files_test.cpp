@@ -1,5 +1,8 @@
 // Tests of the files unit.
 #include "platform/files/files.h"
+#include "platform/files/record_file.h"
+#include "platform/files/testing/file_faults.h"
+#include "platform/files/text_files.h"
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -16,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_env.h"
 #include "tests/platform/files/folder_names.h"
+#include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 
 namespace {

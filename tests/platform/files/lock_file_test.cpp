@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/files/lock_file.h"
+#include "platform/files/testing/file_faults.h"
+#include "platform/files/text_files.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "platform/files/files.h"
+#include "platform/files/testing/file_faults.h"
+#include "platform/files/text_files.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 

@@ -1,0 +1,433 @@
+#include "platform/files/record_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "platform/files/file_io.h"
+
+namespace files {
+
+int RecordFile::Open(std::string_view path, int recordLength) {
+  Close();
+  if (recordLength <= 0 || path.empty()) return EINVAL;
+  path_ = io::OsPath(path);
+  recordLength_ = recordLength;
+  const int error = Attach(false);
+  if (error != 0 && error != ENOENT) {
+    path_.clear();
+    recordLength_ = 0;
+    return error;
+  }
+  open_ = true;
+  return 0;
+}
+
+int RecordFile::Attach(bool create) const {
+  if (fd_ >= 0) return 0;
+  int error = 0;
+  struct stat st;
+  int fd = io::OpenRegularFile(path_, O_RDWR, error, st);
+  int writeError = 0;
+  if (fd < 0 && (error == EACCES || error == EROFS) && !create) {
+    // A file we may only read still reads; writing it reports the refusal.
+    writeError = error;
+    fd = io::OpenRegularFile(path_, O_RDONLY, error, st);
+  }
+  if (fd < 0 && error == ENOENT && create) {
+    if ((error = io::Seams().Failure(Step::Create)) != 0) return error;
+    fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      error = errno;
+    } else if ((error = io::ExamineOpenFile(fd, st)) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  if (fd < 0) return error;
+  fd_ = fd;
+  writeError_ = writeError;
+  return 0;
+}
+
+void RecordFile::Close() {
+  DropReadAhead(true);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  writeError_ = 0;
+  open_ = false;
+  path_.clear();
+  recordLength_ = 0;
+}
+
+int64_t RecordFile::Length() const {
+  if (!open_ || Attach(false) != 0) return 0;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return 0;
+  seenLength_ = static_cast<int64_t>(st.st_size);
+  return seenLength_;
+}
+
+bool RecordFile::Stamp(FileStamp& stamp) const {
+  if (!open_ || Attach(false) != 0) return false;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return false;
+  stamp = io::StampOfStat(st);
+  return true;
+}
+
+int64_t RecordFile::RecordCount() const {
+  return recordLength_ > 0 ? Length() / recordLength_ : 0;
+}
+
+namespace {
+
+// Reads up to out.size() bytes at `at`; returns how many came.
+size_t ReadAt(int fd, std::string& out, off_t at) {
+  io::Seams().RecordBytesAsked(static_cast<int64_t>(out.size()));
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got = pread(fd, out.data() + done, out.size() - done, at + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+}  // namespace
+
+// The thread that reads a record file's runs ahead, and the runs it holds: slots from `head`
+// on, `filled` of them, in order, the last being read while `reading` is set. The thread alone
+// touches that one; the file touches only ready ones, or any once no read is under way.
+struct RecordFile::ReadAhead {
+  struct Slot {
+    int64_t first = 0;
+    size_t done = 0;
+    bool ready = false, failed = false;  // failed: no room for the run, which the file reads
+    std::string run;
+  };
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool quit = false, reading = false;
+  int fd = -1;
+  int recordLength = 0;
+  RunsAhead runs;  // runs.first: the next run to read
+  std::array<Slot, 4> slots;
+  size_t head = 0, filled = 0;
+  std::thread thread;  // started last, once the rest is in place
+
+  ReadAhead() : thread([this] { Work(); }) {}
+  ~ReadAhead() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      quit = true;
+    }
+    changed.notify_all();
+    thread.join();
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      changed.wait(lock, [this] {
+        return quit || (filled < slots.size() && runs.count > 0 && runs.first <= runs.last);
+      });
+      if (quit) return;
+      Slot& slot = slots[(head + filled) % slots.size()];
+      slot.first = runs.first;
+      slot.ready = false;
+      ++filled;
+      reading = true;
+      const int file = fd;
+      const off_t at = static_cast<off_t>((runs.first - 1) * recordLength);
+      const size_t bytes = static_cast<size_t>(runs.count * recordLength);
+      runs.first += runs.stride;
+      lock.unlock();
+      // As GetRun reads it.
+      slot.failed = false;
+      try {
+        slot.run.resize(bytes);
+        slot.done = ReadAt(file, slot.run, at);
+        std::fill(slot.run.begin() + static_cast<std::ptrdiff_t>(slot.done), slot.run.end(), '\0');
+      } catch (const std::bad_alloc&) {
+        slot.failed = true;
+      }
+      lock.lock();
+      slot.ready = true;
+      reading = false;
+      changed.notify_all();
+    }
+  }
+
+  // Drops every run; the caller holds `lock`.
+  void Drop(std::unique_lock<std::mutex>& lock) {
+    changed.wait(lock, [this] { return !reading; });
+    head = filled = 0;
+    runs = {};
+  }
+};
+
+RecordFile::RecordFile() = default;
+RecordFile::~RecordFile() { Close(); }
+
+bool RecordFile::Get(int64_t n, std::string& out) const {
+  out.assign(static_cast<size_t>(std::max(recordLength_, 0)), '\0');
+  if (!open_ || n < 1 || Attach(false) != 0) return false;
+  const size_t done = ReadAt(fd_, out, static_cast<off_t>((n - 1) * recordLength_));
+  return done == out.size();
+}
+
+int64_t RecordFile::GetMany(int64_t first, int64_t maxCount, std::string& out) const {
+  out.clear();
+  if (!open_ || first < 1 || maxCount < 1 || Attach(false) != 0) return 0;
+  // Only the records the file holds now are made room for, whatever count was asked.
+  const int64_t available = RecordCount() - (first - 1);
+  const int64_t count = std::min(maxCount, available);
+  if (count <= 0) return 0;
+  out.resize(static_cast<size_t>(count * recordLength_));
+  const size_t done = ReadAt(fd_, out, static_cast<off_t>((first - 1) * recordLength_));
+  out.resize(done - done % static_cast<size_t>(recordLength_));
+  return static_cast<int64_t>(out.size()) / recordLength_;
+}
+
+int64_t RecordFile::GetRun(int64_t first, int64_t count, std::string& out) const {
+  // A reader that reads run after run into one buffer keeps its size, so only what the file
+  // did not fill is zeroed.
+  out.resize(static_cast<size_t>(std::max<int64_t>(count, 0) * recordLength_));
+  if (!open_ || first < 1 || count < 1 || Attach(false) != 0) {
+    std::fill(out.begin(), out.end(), '\0');
+    return 0;
+  }
+  const size_t done = ReadAt(fd_, out, static_cast<off_t>((first - 1) * recordLength_));
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), '\0');
+  return static_cast<int64_t>(done) / recordLength_;
+}
+
+int64_t RecordFile::GetRunReadingAhead(int64_t first, int64_t count, std::string& out,
+                                       const RunsAhead& next) {
+  int64_t whole = -1;
+  bool goesOn = false;
+  if (ahead_) {
+    std::unique_lock<std::mutex> lock(ahead_->mutex);
+    ReadAhead& a = *ahead_;
+    ReadAhead::Slot& slot = a.slots[a.head];
+    if (a.filled > 0 && a.fd == fd_ && a.runs.count == count && slot.first == first) {
+      a.changed.wait(lock, [&slot] { return slot.ready; });
+      if (!slot.failed) {
+        out.swap(slot.run);
+        whole = static_cast<int64_t>(slot.done) / recordLength_;
+      }
+      a.head = (a.head + 1) % a.slots.size();
+      --a.filled;
+      goesOn = next.count == a.runs.count && next.stride == a.runs.stride &&
+               next.first == first + a.runs.stride;
+      if (goesOn) a.runs.last = next.last;
+      a.changed.notify_all();
+    }
+    if (!goesOn) a.Drop(lock);
+  }
+  if (whole < 0) whole = GetRun(first, count, out);
+  if (goesOn || !open_ || next.first < 1 || next.count < 1 || next.stride < 1 ||
+      Attach(false) != 0)
+    return whole;
+  if (!ahead_) {
+    // Without a thread of its own the file is read when asked.
+    try {
+      ahead_ = std::make_unique<ReadAhead>();
+    } catch (const std::system_error&) {
+      return whole;
+    }
+  }
+  {
+    const std::lock_guard<std::mutex> lock(ahead_->mutex);
+    ahead_->fd = fd_;
+    ahead_->recordLength = recordLength_;
+    ahead_->runs = next;
+  }
+  ahead_->changed.notify_all();
+  return whole;
+}
+
+void RecordFile::DropReadAhead(bool stop) {
+  if (!ahead_) return;
+  if (stop) {
+    ahead_.reset();
+    return;
+  }
+  std::unique_lock<std::mutex> lock(ahead_->mutex);
+  ahead_->Drop(lock);
+}
+
+int RecordFile::Put(int64_t n, std::string_view data) {
+  DropReadAhead(false);
+  if (!open_) return EBADF;
+  if (n < 1) return EINVAL;
+  if (const int error = Attach(true); error != 0) return error;
+  if (writeError_ != 0) return writeError_;
+  std::string record(data.substr(0, static_cast<size_t>(recordLength_)));
+  record.resize(static_cast<size_t>(recordLength_), '\0');
+  return io::WriteFully(fd_, record, static_cast<off_t>((n - 1) * recordLength_));
+}
+
+int RecordFile::WriteAt(int64_t offset, std::string_view bytes) {
+  DropReadAhead(false);
+  if (!open_) return EBADF;
+  if (offset < 0) return EINVAL;
+  if (const int error = ReadyToWrite(); error != 0) return error;
+  io::Seams().BeforeEndWrite(false);
+  return io::WriteFully(fd_, bytes, static_cast<off_t>(offset));
+}
+
+int RecordFile::Append(std::string_view data) {
+  if (!open_) return EBADF;
+  const int64_t before = Length();
+  const int error = Put(before / recordLength_ + 1, data);
+  // A record half written would be overwritten by the next append, but a reader that opens
+  // the file in between would count it; the file goes back to what it was.
+  if (error != 0 && fd_ >= 0 && Length() > before) Truncate(before);
+  return error;
+}
+
+int RecordFile::Truncate(int64_t bytes) {
+  DropReadAhead(false);
+  if (!open_) return EBADF;
+  if (bytes < 0) return EINVAL;
+  if (const int error = Attach(false); error != 0) return error == ENOENT && bytes == 0 ? 0 : error;
+  if (writeError_ != 0) return writeError_;
+  return io::TruncateFile(fd_, bytes);
+}
+
+int RecordFile::AppendWhole(std::string_view records, bool* partLeft) {
+  DropReadAhead(false);
+  if (partLeft) *partLeft = false;
+  if (!open_) return EBADF;
+  const size_t whole = records.size() - records.size() % static_cast<size_t>(recordLength_);
+  if (whole == 0) return 0;
+  if (const int error = Attach(true); error != 0) return error;
+  if (writeError_ != 0) return writeError_;
+  const int64_t before = Length();
+  io::Seams().BeforeEndWrite(true);
+  int error = io::WriteFully(fd_, records.substr(0, whole),
+                         static_cast<off_t>(before / recordLength_ * recordLength_));
+  if (error == 0) error = io::FlushFile(fd_);
+  if (error != 0 && io::TruncateFile(fd_, before) != 0 && partLeft) *partLeft = Length() != before;
+  return error;
+}
+
+int RecordFile::ReadyToWrite() {
+  if (!open_) return EBADF;
+  if (const int error = Attach(true); error != 0) return error;
+  return writeError_;
+}
+
+int RecordFile::AppendAtEnd(std::string_view bytes, EndAppend& landing, bool cutBackAlone) {
+  DropReadAhead(false);
+  landing = {};
+  if (!open_) return EBADF;
+  if (bytes.empty()) return 0;
+  if (const int error = ReadyToWrite(); error != 0) return error;
+  // A test's client with a view of its own of the file's length writes where it saw the end.
+  const off_t at = io::Seams().AppendsAtLengthSeen() ? static_cast<off_t>(seenLength_) : -1;
+  // For this write only: Put's writes go where they are asked to.
+  const int flags = fcntl(fd_, F_GETFL);
+  if (at < 0 && (flags < 0 || fcntl(fd_, F_SETFL, flags | O_APPEND) != 0)) return errno;
+  io::Seams().BeforeEndWrite(true);
+  io::Pieces pieces;
+  int error = io::WriteFully(fd_, bytes, at, &pieces);
+  if (at < 0) fcntl(fd_, F_SETFL, flags);
+  landing.at = pieces.first;
+  landing.whole = pieces.done == bytes.size();
+  if (error == 0) error = io::FlushFile(fd_);
+  if (error != 0) {
+    // Cut back only while they end the file: what follows them is another program's.
+    const bool cutBack = cutBackAlone && pieces.done > 0 && pieces.contiguous &&
+                         Length() == pieces.end && io::TruncateFile(fd_, pieces.first) == 0;
+    landing.partLeft = pieces.done > 0 && !cutBack;
+    return error;
+  }
+  if (!pieces.contiguous) return 0;
+  io::Seams().BeforeAppendReadBack(landing.at, static_cast<int64_t>(bytes.size()));
+  // What this program wrote is read from the file, not from what the system kept of it.
+  posix_fadvise(fd_, static_cast<off_t>(landing.at), static_cast<off_t>(bytes.size()),
+                POSIX_FADV_DONTNEED);
+  std::string landed(bytes.size(), '\0');
+  landing.readBack = ReadAt(fd_, landed, static_cast<off_t>(landing.at)) == landed.size() &&
+                     landed == bytes;
+  return 0;
+}
+
+int64_t RecordFile::SettledLength(int looks, int intervalMs,
+                                  const std::function<void()>& whileWaiting,
+                                  bool& partStays) const {
+  partStays = false;
+  int64_t length = Length();
+  for (int look = 2; look <= looks && recordLength_ > 0 && length % recordLength_ != 0; ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(intervalMs, 0)));
+    if (whileWaiting) whileWaiting();
+    io::Seams().BetweenLengthLooks();
+    const int64_t now = Length();
+    partStays = now == length;
+    length = now;
+  }
+  return length;
+}
+
+int RecordFile::LockExclusive(int waitMs, const std::function<void()>& whileWaiting) {
+  if (!open_) return EBADF;
+  if (const int error = Attach(true); error != 0) return error;
+  if (writeError_ != 0) return writeError_;
+  // One byte far beyond any end a record file reaches: where a file server makes locks
+  // mandatory (folders shared from Windows), no read or write of the records is held up.
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(int64_t{1} << 62);
+  lock.l_len = 1;
+  // Locks of the open file, not of the process: another opening of it in this program is held
+  // off too, and closing some other descriptor of the file keeps the lock.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+  for (;;) {
+    int error = io::Seams().Failure(Step::Lock);
+    if (error == 0 && io::Seams().LocksExcludeNothing()) return 0;
+    if (error == 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0) return 0;
+    if (error == 0) error = errno;
+    if (error == EINTR) continue;
+    // The request is well formed: EINVAL, as ENOLCK and EOPNOTSUPP (ENOTSUP on Linux), comes
+    // from a file system that keeps no locks.
+    if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP) return kLocksUnsupported;
+    if (error != EAGAIN && error != EACCES) return error;
+    if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
+    if (whileWaiting) whileWaiting();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+namespace testing {
+
+int RunsReadAhead(const RecordFile& file) {
+  if (!file.ahead_) return 0;
+  RecordFile::ReadAhead& a = *file.ahead_;
+  std::unique_lock<std::mutex> lock(a.mutex);
+  a.changed.wait(lock, [&a] {
+    return !a.reading &&
+           (a.filled == a.slots.size() || a.runs.count <= 0 || a.runs.first > a.runs.last);
+  });
+  return static_cast<int>(a.filled);
+}
+
+}  // namespace testing
+}  // namespace files

@@ -1,0 +1,61 @@
+// What stands between the files layer and the system where the tests need a say: the steps a
+// full disk, a broken device or a folder several machines share would fail or put something
+// between, and the reads to be counted. The programs install nothing and run the defaults,
+// which let every step go ahead; the tests install their own (platform/files/testing/) and
+// so make every writer's failure path run wherever they run, as root too.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace files {
+
+// The steps of the writers that can fail.
+enum class Step {
+  Create,     // opening a file to write it (a new file, a temporary one, a record file)
+  Write,      // a write
+  Flush,      // the flush to the disk of a written file
+  Rename,     // the rename of a temporary file over its target
+  Truncate,   // cutting a record file or undoing an append
+  Delete,     // deleting a file
+  Lock,       // a try of RecordFile::LockExclusive, as the file system would refuse it
+  LockFile,   // a try at making a lock file (LockFile::Take), as the folder would refuse it
+};
+
+class FileSeams {
+ public:
+  virtual ~FileSeams() = default;
+
+  // 0 when `step` may go ahead; otherwise the errno it fails with.
+  virtual int Failure(Step) { return 0; }
+  // Asked before each write of `bytes` bytes: 0 to write them, or the errno the write fails
+  // with. It may lower `bytes`, so that the write after fails.
+  virtual int WriteFailure(size_t& /*bytes*/) { return 0; }
+  // How many bytes a write wrote.
+  virtual void Wrote(size_t /*bytes*/) {}
+
+  // Between a writer's look at where a file ends and its write there (`append`: an append's),
+  // where another program's write may come.
+  virtual void BeforeEndWrite(bool /*append*/) {}
+  // Once an append at the end is written and flushed, before it is read back where it landed.
+  virtual void BeforeAppendReadBack(int64_t /*at*/, int64_t /*bytes*/) {}
+  // Between the looks of RecordFile::SettledLength at a file's length.
+  virtual void BetweenLengthLooks() {}
+  // Before a lock file found left behind is taken over.
+  virtual void BeforeLeftLockTakenOver() {}
+  // Whether a byte-range lock, once had, holds off no one (a folder whose every client keeps
+  // its locks to itself).
+  virtual bool LocksExcludeNothing() { return false; }
+  // Whether an append at the end goes at the length the file's opening last saw, as a client
+  // of a shared folder with a view of its own of a file's length writes.
+  virtual bool AppendsAtLengthSeen() { return false; }
+
+  // Counts: bytes asked of a record file's reads; a whole-file read.
+  virtual void RecordBytesAsked(int64_t /*bytes*/) {}
+  virtual void WholeFileRead() {}
+};
+
+// Installs the seams every file operation goes through from now on; nullptr goes back to the
+// defaults. The seams must outlive their use (a test's install them for the process).
+void InstallFileSeams(FileSeams* seams);
+
+}  // namespace files

@@ -1,0 +1,71 @@
+// The seams the tests install in the files layer (platform/files/seams.h): the writers fail on
+// demand, as a full disk or a broken device would, so that every writer's failure path runs
+// wherever the tests run; another program's write comes between two steps of this one; a shared
+// folder's ways are played; reads are counted. The first call installs them for the process;
+// until then the files layer runs as the programs run it.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "platform/files/seams.h"
+
+namespace files::testing {
+
+using files::Step;
+
+// The next `step` of any writer fails with `errnum`; it then fires no more (a later step of
+// the same kind succeeds unless armed again). Arming the same step again replaces it.
+void ArmFailure(Step step, int errnum, int64_t afterBytes = 0);
+// Disarms every step, takes away the pause, the hooks and the ways of a shared folder below,
+// and sets the count of failures back to 0.
+void ResetFailures();
+// How many armed failures have fired since the last reset.
+int FailuresFired();
+// From now until ResetFailures, every append of a record file (RecordFile::AppendWhole,
+// RecordFile::AppendAtEnd) sleeps `microseconds` between its look at the file's length, and so
+// the caller's count of its records, and its write: programs appending to one file at once then
+// overlap there every time. 0 takes the pause away.
+void PauseBeforeAppendWrites(int microseconds);
+// The next write of a record file at its end (RecordFile::WriteAt, AppendWhole, AppendAtEnd)
+// first runs `hook`, as another program writing between this one's look at the file and its
+// write would; the hook is taken away as it runs, so that the writes it makes do not run it.
+void BeforeNextEndWrite(std::function<void()> hook);
+// From now until ResetFailures, RecordFile::LockExclusive takes a lock that holds off no one
+// and succeeds, as on a folder whose every client keeps its locks to itself (NFS mounted with
+// nolock, some FUSE file systems).
+void LocksExcludeNothing();
+// From now until ResetFailures, RecordFile::AppendAtEnd writes at the length its opening last
+// saw (Length, SettledLength) instead of where the file ends, as a client of a shared folder
+// that keeps its own view of a file's length does.
+void AppendsAtLengthSeen();
+// The next lock file LockFile::Take finds left behind first runs `hook`, before Take takes it
+// over, as another program finding it at the same moment would; the hook is taken away as it
+// runs.
+void BeforeLeftLockTakenOver(std::function<void()> hook);
+// From now until ResetFailures, RecordFile::AppendAtEnd runs `hook` with where its bytes landed
+// (the offset of the first, and how many) once they are written and flushed, before it reads
+// them back: a test writes other bytes there, as another program writing at the same moment
+// would. An empty hook takes it away.
+void BeforeAppendReadBack(std::function<void(int64_t at, int64_t bytes)> hook);
+// From now until ResetFailures, RecordFile::SettledLength runs `hook` between its looks at the
+// file's length, as another program's write would go on there. An empty hook takes it away.
+void BetweenLengthLooks(std::function<void()> hook);
+// How many whole-file reads (ReadWholeFile, ReadTextLines) ran since the process began.
+int64_t WholeFileReads();
+// How many bytes the reads of record files (RecordFile's reads, its reads ahead and the reads
+// back of its appends) asked for since the process began.
+int64_t RecordBytesRead();
+
+// Arms a failure for the life of a scope and resets every failure when it ends:
+//   files::testing::FailureScope full(files::testing::Step::Write, ENOSPC, 100);
+class FailureScope {
+ public:
+  FailureScope(Step step, int errnum, int64_t afterBytes = 0) { ArmFailure(step, errnum, afterBytes); }
+  ~FailureScope() { ResetFailures(); }
+  FailureScope(const FailureScope&) = delete;
+  FailureScope& operator=(const FailureScope&) = delete;
+};
+
+
+}  // namespace files::testing
+
