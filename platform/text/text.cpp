@@ -159,18 +159,27 @@ std::string FromTextFile(std::string_view bytes, bool cut) {
 }
 
 std::string FromUtf16(std::u16string_view utf16, char fallback) {
+  std::u16string lost;
+  return FromUtf16(utf16, fallback, lost);
+}
+
+std::string FromUtf16(std::u16string_view utf16, char fallback, std::u16string& lost) {
   std::string out;
   out.reserve(utf16.size());
   for (size_t i = 0; i < utf16.size(); ++i) {
     const char16_t u = utf16[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-        utf16[i + 1] <= 0xDFFF) {
-      ++i;  // a pair is one character, and none of them is in 1252
-      out += fallback;
+    char c;
+    if (ByteOf(u, c)) {
+      out += c;
       continue;
     }
-    char c;
-    out += ByteOf(u, c) ? c : fallback;
+    // A pair is one character, and none of them is in 1252.
+    const bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+                      utf16[i + 1] <= 0xDFFF;
+    const std::u16string_view character = utf16.substr(i, pair ? 2 : 1);
+    if (lost.find(character) == std::u16string::npos) lost += character;
+    i += pair ? 1 : 0;
+    out += fallback;
   }
   return out;
 }

@@ -15,6 +15,9 @@ std::u16string ToUtf16(std::string_view cp1252);
 // Invalid UTF-8 sequences also become `fallback`.
 std::string FromUtf8(std::string_view utf8, char fallback = '?');
 std::string FromUtf16(std::u16string_view utf16, char fallback = '?');
+// As FromUtf16; each character 1252 cannot hold also goes into `lost` (a surrogate pair as one
+// character), unless `lost` holds it already.
+std::string FromUtf16(std::u16string_view utf16, char fallback, std::u16string& lost);
 
 // The bytes of a text file as 1252 text. A file in UTF-8 with characters beyond ASCII, as
 // editors on Linux write, is converted (a character 1252 cannot hold becomes "?", a leading

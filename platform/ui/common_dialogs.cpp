@@ -120,6 +120,39 @@ void ShowOverOwner(QDialog* chooser, Window owner) {
   PlaceOverOwner(chooser);
 }
 
+// A message box of any text, characters beyond 1252 included.
+Answer ShowMessageBox(Window owner, const QString& message, std::string_view title, Buttons buttons) {
+  if (Test().on) {
+    Test().shown.push_back({text::FromQ(message), std::string(title), message.toStdString()});
+    Answer a;
+    if (Pop(Test().answers, a)) return a;
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+  }
+  QMessageBox box;
+  KeepAboveOwner(&box, owner);
+  box.setWindowTitle(text::ToQ(title));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  // The program speaks Spanish whatever the system's language is.
+  if (buttons == Buttons::Ok) {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+  } else {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QString::fromUtf8("S\u00ed"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+  }
+  switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+  }
+}
+
 }  // namespace
 
 QFileDialog* MakeFileDialog(const FileDialogSpec& spec) {
@@ -144,35 +177,23 @@ QFileDialog* MakeFolderDialog(std::string_view title) {
 }
 
 Answer MessageBox(Window owner, std::string_view message, std::string_view title, Buttons buttons) {
-  if (Test().on) {
-    Test().shown.push_back({std::string(message), std::string(title)});
-    Answer a;
-    if (Pop(Test().answers, a)) return a;
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+  return ShowMessageBox(owner, text::ToQ(message), title, buttons);
+}
+
+bool TellCharactersLost(Window dialog, std::string_view before, std::string_view after, std::string_view title) {
+  WindowRec* d = DialogOf(dialog);
+  if (!d) return false;
+  std::u16string lost;
+  for (const WindowRec* c : d->controls) text::FromUtf16(c->lost, '?', lost);
+  if (lost.empty()) return false;
+  QString listed;
+  for (size_t i = 0; i < lost.size(); ++i) {
+    // A pair of halves is one character.
+    if (i > 0 && !QChar::isLowSurrogate(lost[i])) listed += QLatin1Char(' ');
+    listed += QChar(lost[i]);
   }
-  QMessageBox box;
-  KeepAboveOwner(&box, owner);
-  box.setWindowTitle(text::ToQ(title));
-  box.setTextFormat(Qt::PlainText);
-  box.setText(text::ToQ(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  // The program speaks Spanish whatever the system's language is.
-  if (buttons == Buttons::Ok) {
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
-  } else {
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(QString::fromUtf8("S\u00ed"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
-  }
-  switch (box.exec()) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
-  }
+  ShowMessageBox(d, text::ToQ(before) + listed + text::ToQ(after), title, Buttons::Ok);
+  return true;
 }
 
 std::string ChooseFile(Window owner, const FileDialogSpec& spec) {

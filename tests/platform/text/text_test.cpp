@@ -83,6 +83,15 @@ TEST(Text, CharactersOutside1252BecomeTheFallback) {
   EXPECT_EQ(text::FromUtf16(std::u16string(1, char16_t(0xD800)) + u"a"), "?a");  // lone half
 }
 
+TEST(Text, CharactersOutside1252AreGatheredOnceEach) {
+  std::u16string lost = u"\u4E2D";
+  EXPECT_EQ(text::FromUtf16(u"\u03A9a\u4E2D\u03A9\U0001F600\u20AC\U0001F600", '?', lost), "?a???\x80?");
+  EXPECT_EQ(lost, u"\u4E2D\u03A9\U0001F600");
+  std::u16string none;
+  EXPECT_EQ(text::FromUtf16(u"Espa\u00F1a \u20AC", '?', none), "Espa\xF1" "a \x80");
+  EXPECT_EQ(none, u"");
+}
+
 TEST(Text, CasingFollowsTheAnsiTable) {
   struct Case {
     unsigned char lower;

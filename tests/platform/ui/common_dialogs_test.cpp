@@ -211,3 +211,40 @@ TEST_F(UiTest, ChoosersOpenOverTheDialogTheyBelongTo) {
   ui::DestroyWindow(small);
   ui::DestroyWindow(large);
 }
+
+// What the fields held beyond 1252 when they were read is told in one box, each character
+// once. A field the user types into again has lost nothing; one the program sets keeps what it
+// lost, as its new text holds the "?".
+TEST_F(UiTest, CharactersLostByTheFieldsAreToldOnceEach) {
+  ui::Window d = ui::ShowModeless(SampleTemplate(), nullptr, RecordingProc);
+  ASSERT_NE(d, nullptr);
+  const auto tell = [d] { return ui::TellCharactersLost(d, "Perdidos: ", " ...", "Vozurivudoz"); };
+  EXPECT_FALSE(tell());
+  ui::testing::TypeText(d, kEdit, u"\u03A9 y \u4E2D\u03A9");
+  ui::testing::TypeText(d, kMemo, u"\u0151\r\n\u03A9\U0001F600");
+  ui::testing::TypeText(d, kCombo, u"\u0152 \u20AC");
+  ui::testing::TypeText(d, kDigits, u"12");
+  // Typed, not read yet: nothing is lost so far.
+  EXPECT_FALSE(tell());
+  EXPECT_EQ(ui::Text(d, kEdit), "? y ??");
+  EXPECT_EQ(ui::Text(d, kEdit), "? y ??");
+  EXPECT_EQ(ui::Text(d, kMemo), "?\r\n??");
+  EXPECT_EQ(ui::Text(d, kCombo), "\x8C \x80");
+  EXPECT_TRUE(tell());
+  const auto& shown = ui::testing::MessagesShown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].utf8, "Perdidos: \xCE\xA9 \xE4\xB8\xAD \xC5\x91 \xF0\x9F\x98\x80 ...");
+  EXPECT_EQ(shown[0].text, "Perdidos: ? ? ? ? ...");
+  EXPECT_EQ(shown[0].title, "Vozurivudoz");
+
+  ui::testing::TypeText(d, kEdit, "y");
+  ui::SetText(d, kMemo, ui::Text(d, kMemo));
+  EXPECT_EQ(ui::Text(d, kEdit), "y");
+  EXPECT_TRUE(tell());
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].utf8, "Perdidos: \xC5\x91 \xCE\xA9 \xF0\x9F\x98\x80 ...");
+  ui::testing::TypeText(d, kMemo, "");
+  EXPECT_FALSE(tell());
+  EXPECT_EQ(shown.size(), 2u);
+  ui::DestroyWindow(d);
+}
