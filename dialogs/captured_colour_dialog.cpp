@@ -44,7 +44,7 @@ int ShowCapturedColourDialog(ui::Window parent) {
   t.controls = {
       {ui::Kind::Graphic, kSwatch, "", 8, 8, 288, 88, ui::kBorder},
       {ui::Kind::Label, kValue, CapturedColourText(pickedColour), 8, 104, 288, 24, ui::kCentred, "MS Sans Serif", 14},
-      {ui::Kind::Button, kAceptar, "Aceptar", 202, 136, 94, 24},
+      {ui::Kind::DefaultButton, kAceptar, "Aceptar", 202, 136, 94, 24},
   };
   return ui::RunModal(t, parent, CapturedColourDialogProc);
 }

@@ -1,6 +1,7 @@
 #include "dialogs/dialog_skeleton.h"
 
 #include "dialogs/dialog_focus.h"
+#include "dialogs/messages.h"
 #include "dialogs/picked_colours.h"
 #include "page/start_values.h"
 #include "platform/numbers/numbers.h"
@@ -68,6 +69,7 @@ bool IsPressCode(intptr_t code) { return code == ui::kClicked || code == 1; }
 bool IsButtonPress(intptr_t first, intptr_t second, int id) { return (first & 0xFFFF) == id && IsPressCode(second); }
 
 void FinishDialog(const DialogSkeleton& d, ui::Window window, bool accepted) {
+  if (accepted) TellCharactersLost(window);
   if (d.acceptedFlag) *d.acceptedFlag = accepted ? 1 : 0;
   ui::EndDialog(window, accepted ? ui::kOk : ui::kCancel);
 }

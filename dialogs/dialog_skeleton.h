@@ -44,7 +44,8 @@ intptr_t RunDialogSkeleton(DialogSkeleton& d, const DialogHandlers& h, ui::Windo
 bool IsPressCode(intptr_t code);
 // True when a command is a press of that button.
 bool IsButtonPress(intptr_t first, intptr_t second, int id);
-// Ends the dialog as "Aceptar" (accepted flag 1, kOk) or "Cancelar" (accepted flag 0, kCancel).
+// Ends the dialog as "Aceptar" (accepted flag 1, kOk), first saying which characters typed into
+// its fields could not be kept, or as "Cancelar" (accepted flag 0, kCancel).
 void FinishDialog(const DialogSkeleton& d, ui::Window window, bool accepted);
 
 // Fills a swatch with a colour; a transparent colour shows white.

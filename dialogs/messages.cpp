@@ -13,3 +13,8 @@ void ShowMessages(const std::vector<std::string>& texts) {
 void Tell(ui::Window owner, std::string_view text) {
   ui::MessageBox(owner, text, kMessageTitle, ui::Buttons::Ok);
 }
+
+void TellCharactersLost(ui::Window dialog) {
+  ui::TellCharactersLost(dialog, "No se pueden guardar estos caracteres: ",
+                         "\r\nSe han cambiado por \"?\" ...", kMessageTitle);
+}

@@ -146,7 +146,7 @@ int ShowPaperFormatDialog(ui::Window parent) {
       {ui::Kind::Edit, kPaperWidth, "", 80, 20, 100, 15, ui::kDigitsOnly | ui::kSunken},
       {ui::Kind::Edit, kPaperHeight, "", 80, 38, 100, 15, ui::kDigitsOnly | ui::kSunken},
       {ui::Kind::Button, kSalir, "Salir", 5, 65, 50, 15, 0, "MS Sans Serif", 8, true},
-      {ui::Kind::Button, kAceptar, "Aceptar", 140, 95, 50, 15, 0, "MS Sans Serif", 8, true},
+      {ui::Kind::DefaultButton, kAceptar, "Aceptar", 140, 95, 50, 15, 0, "MS Sans Serif", 8, true},
   };
   return ui::RunModal(t, parent, PaperFormatDlgProc);
 }

@@ -52,7 +52,7 @@ void AddTextStyleControls(std::vector<ui::Control>& controls, int base) {
           {ui::Kind::Label, b + 250, "Color de fuente", 0, 257, 152, 24, 0, "MS Sans Serif", 14},
           {ui::Kind::Graphic, b + kTextStyleForeSwatch, "", 216, 249, 32, 32, ui::kBorder | ui::kNotify},
           {ui::Kind::Button, b + kTextStyleCancelar, "Cancelar", 256, 208, 72, 32},
-          {ui::Kind::Button, b + kTextStyleAceptar, "Aceptar", 256, 250, 72, 32},
+          {ui::Kind::DefaultButton, b + kTextStyleAceptar, "Aceptar", 256, 250, 72, 32},
       });
 }
 

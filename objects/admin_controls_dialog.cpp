@@ -286,7 +286,7 @@ int ShowAdminControlDialog(ui::Window parent) {
       {ui::Kind::OptionBox, kJustified, "Justificado", 456, 362, 200, 24},
       {ui::Kind::Button, kCancelar, "Cancelar", 440, 476, 112, 32},
       {ui::Kind::Button, kRenderizar, "Renderizar", 566, 476, 112, 32},
-      {ui::Kind::Button, kAceptar, "Aceptar", 692, 476, 112, 32},
+      {ui::Kind::DefaultButton, kAceptar, "Aceptar", 692, 476, 112, 32},
   };
   return ui::RunModal(t, parent, AdminControlDialogProc);
 }

@@ -104,7 +104,7 @@ int ShowAlignedTextDialog(ui::Window parent) {
       {ui::Kind::Label, 31016, "pixels", 432, 64, 56, 24, ui::kCentred},
       {ui::Kind::Edit, kText, alignedText, 8, 144, 480, 184, ui::kMultiLine | ui::kVScroll | ui::kBorder},
       {ui::Kind::Button, kCancelar, "Cancelar", 8, 344, 80, 24},
-      {ui::Kind::Button, kAceptar, "Aceptar", 408, 344, 80, 24},
+      {ui::Kind::DefaultButton, kAceptar, "Aceptar", 408, 344, 80, 24},
   };
   return ui::RunModal(t, parent, AlignedTextDialogProc);
 }

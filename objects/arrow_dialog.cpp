@@ -176,7 +176,7 @@ int ShowArrowDialog(ui::Window parent) {
       {ui::Kind::Button, kCancelar, "Cancelar", 8, 390, 64, 24, 0, ms, 8},
       {ui::Kind::Label, 8024, "El largo flecha no es el exacto en la renderizacion, lo demas si ...", 88, 396,
        424, 16, 0, ms, 8},
-      {ui::Kind::Button, kAceptar, "Aceptar", 541, 390, 64, 24, 0, ms, 8},
+      {ui::Kind::DefaultButton, kAceptar, "Aceptar", 541, 390, 64, 24, 0, ms, 8},
   };
   return ui::RunModal(t, parent, ArrowDialogProc);
 }

@@ -151,7 +151,7 @@ int ShowCornerMarkDialog(ui::Window parent) {
        "Para ver como queda dale a render. El tama\xF1o es en milimetros, no acepta decimales.",
        8, 340, 470, 56, ui::kBorder},
       {ui::Kind::Button, kRender, "Render", 488, 352, 92, 32, 0, kFace, 10, true},
-      {ui::Kind::Button, kAceptar, "Aceptar", 588, 352, 92, 32, 0, kFace, 10, true},
+      {ui::Kind::DefaultButton, kAceptar, "Aceptar", 588, 352, 92, 32, 0, kFace, 10, true},
       {ui::Kind::Button, kCancelar, "Cancelar", 688, 352, 92, 32, 0, kFace, 10, true},
   };
   return ui::RunModal(t, parent, CornerMarkDialogProc);

@@ -100,7 +100,7 @@ int ShowImageSizeDialog(ui::Window parent) {
        "de configuracion afecta a todas las imagenes.",
        168, 40, 160, 96, ui::kBorder},
       {ui::Kind::Button, kCancelar, "Cancelar", 8, 152, 72, 24},
-      {ui::Kind::Button, kAceptar, "Aceptar", 256, 152, 72, 24},
+      {ui::Kind::DefaultButton, kAceptar, "Aceptar", 256, 152, 72, 24},
   };
   return ui::RunModal(t, parent, ImageSizeDialogProc);
 }

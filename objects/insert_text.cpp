@@ -42,7 +42,7 @@ int ShowInsertTextDialog(ui::Window parent) {
   t.y = 114;
   t.controls = {
       {ui::Kind::Edit, kText, insertTextBuffer, 8, 8, 288, 152, ui::kMultiLine | ui::kBorder | ui::kSunken},
-      {ui::Kind::Button, kAceptar, "Aceptar", 224, 167, 72, 24},
+      {ui::Kind::DefaultButton, kAceptar, "Aceptar", 224, 167, 72, 24},
       {ui::Kind::Button, kCancelar, "Cancelar", 8, 167, 72, 24},
       {ui::Kind::Label, kNote, "El texto se imprime en 1 sola linea ...", 88, 168, 128, 56, 0,
        "MS Sans Serif", 10, true, true},

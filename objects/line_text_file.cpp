@@ -10,6 +10,7 @@
 #include "page/start_values.h"
 #include "platform/files/files.h"
 #include "platform/files/text_files.h"
+#include "platform/text/text.h"
 
 std::string lineTextBuffer;
 
@@ -18,6 +19,9 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 // What the line count reads of a file: a hundred lines of any sensible length.
 constexpr int64_t kLineTextCountedBytes = 1 << 20;
+// What a read takes of a file: a character takes at most four bytes in UTF-8, and every line
+// end becomes CR LF, never shorter, so the kept characters all come from these bytes.
+constexpr int64_t kLineTextReadBytes = 4 * kLineTextBufferLength;
 
 // The file of the last line-text insert, so the next one opens on it.
 std::string lineTextFilePath;
@@ -33,10 +37,12 @@ int32_t CountTextFileLines(std::string_view path) {
 
 void ReadTextFileLines(std::string_view path) {
   lineTextBuffer.clear();
+  std::string bytes;
+  files::ReadFileStart(path, kLineTextReadBytes, bytes);
+  // A file in UTF-8, as editors on Linux write it, becomes the program's text.
+  const std::string read = text::FromTextFile(bytes, files::FileLength(path) > kLineTextReadBytes);
   std::vector<std::string> lines;
-  // Every line end becomes CR LF, never shorter, so the kept characters all come from the
-  // file's first kLineTextBufferLength bytes.
-  files::ReadTextLines(path, kLineTextBufferLength, lines);
+  files::SplitLines(read, lines);
   for (const std::string& line : lines) {
     if (lineTextBuffer.size() >= kLineTextBufferLength) break;
     lineTextBuffer += line;

@@ -19,7 +19,8 @@ extern std::string lineTextBuffer;
 int32_t CountTextFileLines(std::string_view path);
 
 // Fills lineTextBuffer with every line of the file (empty ones too), each followed by CR LF,
-// cut to kLineTextBufferLength characters. A file that cannot be read leaves it empty.
+// cut to kLineTextBufferLength characters; a file in UTF-8 with characters beyond ASCII is
+// read as such. A file that cannot be read leaves it empty.
 void ReadTextFileLines(std::string_view path);
 
 // The TextAlignment of the commands "Insertar Texto Lineado" 1082, 1083 and 1084; 0 for

@@ -190,7 +190,7 @@ int ShowMonthCalendarDialog(ui::Window parent) {
        "El tama\xF1o del mes, depende de la configuracion que des al texto. Puedes poner fuente distinta, asi "
        "como cualquier tama\xF1o, en : Personalizar --> Propiedades Texto.",
        8, 336, 336, 72, ui::kBorder, kFace, 10},
-      {ui::Kind::Button, kAceptar, "Aceptar", 528, 336, 90, 32},
+      {ui::Kind::DefaultButton, kAceptar, "Aceptar", 528, 336, 90, 32},
       {ui::Kind::Button, kCancelar, "Cancelar", 528, 375, 90, 32},
   };
   return ui::RunModal(t, parent, MonthCalendarDialogProc);

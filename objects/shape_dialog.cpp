@@ -242,7 +242,7 @@ int ShowShapeDialog(ui::Window parent) {
       {ui::Kind::DropList, kLineWidthCombo, "", 24, 540, 200, 24, ui::kExtendedUi, ms, 8},
       {ui::Kind::Graphic, kPreview, "", 184, 80, 160, 152, ui::kBorder},
       {ui::Kind::Button, kCancelar, "Cancelar", 8, 584, 72, 24},
-      {ui::Kind::Button, kAceptar, "Aceptar", 278, 584, 72, 24},
+      {ui::Kind::DefaultButton, kAceptar, "Aceptar", 278, 584, 72, 24},
   };
   return ui::RunModal(t, parent, ShapeDialogProc);
 }

@@ -52,10 +52,14 @@ void SplitLines(std::string_view text, std::vector<std::string>& lines) {
   if (start < text.size()) lines.emplace_back(text.substr(start));
 }
 
+int ReadFileStart(std::string_view path, int64_t maxBytes, std::string& data) {
+  return ReadBounded(path, maxBytes, true, data);
+}
+
 int ReadTextLines(std::string_view path, int64_t maxBytes, std::vector<std::string>& lines) {
   lines.clear();
   std::string data;
-  if (const int error = ReadBounded(path, maxBytes, true, data); error != 0) return error;
+  if (const int error = ReadFileStart(path, maxBytes, data); error != 0) return error;
   SplitLines(data, lines);
   return 0;
 }

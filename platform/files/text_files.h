@@ -12,6 +12,9 @@ namespace files {
 // Reads a whole regular file of at most `maxBytes` bytes, never blocking. Returns 0 or the
 // errno: ENOENT, EISDIR, kNotRegularFile, EFBIG when the file is longer (data is then empty).
 int ReadWholeFile(std::string_view path, int64_t maxBytes, std::string& data);
+// The first `maxBytes` bytes of a regular file, all of a shorter one; what lies beyond is not
+// read. Returns 0 or the errno as ReadWholeFile does.
+int ReadFileStart(std::string_view path, int64_t maxBytes, std::string& data);
 // Every line of the first `maxBytes` bytes of a regular text file, line ends (CR LF, LF or
 // CR) dropped; what lies beyond is not read. Returns 0 or the errno as ReadWholeFile does.
 int ReadTextLines(std::string_view path, int64_t maxBytes, std::vector<std::string>& lines);

@@ -43,6 +43,73 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+enum class Utf8Step { kCharacter, kBroken, kCutShort };
+
+// The code point of the UTF-8 sequence at `i`, with `i` moved past it. A broken sequence (a
+// byte that starts nothing, an overlong form, a surrogate, a code past U+10FFFF) moves `i` past
+// the bytes it spoiled, so that the byte that broke it starts afresh; kCutShort is a sequence
+// the end of the bytes stops short.
+Utf8Step NextUtf8(std::string_view utf8, size_t& i, char32_t& cp) {
+  const unsigned char b = static_cast<unsigned char>(utf8[i]);
+  if (b < 0x80) {
+    cp = b;
+    ++i;
+    return Utf8Step::kCharacter;
+  }
+  int more;
+  char32_t min;
+  if (b >= 0xC2 && b <= 0xDF) {
+    more = 1, cp = b & 0x1F, min = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    more = 2, cp = b & 0x0F, min = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    more = 3, cp = b & 0x07, min = 0x10000;
+  } else {
+    ++i;
+    return Utf8Step::kBroken;
+  }
+  size_t j = i + 1;
+  for (int k = 0; k < more; ++k, ++j) {
+    if (j >= utf8.size()) {
+      i = j;
+      return Utf8Step::kCutShort;
+    }
+    if ((static_cast<unsigned char>(utf8[j]) & 0xC0) != 0x80) {
+      i = j;
+      return Utf8Step::kBroken;
+    }
+    cp = (cp << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3F);
+  }
+  i = j;
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Utf8Step::kBroken;
+  return Utf8Step::kCharacter;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// True when the bytes are UTF-8 with a character beyond ASCII; `whole` gets the length of their
+// whole characters. A read that was `cut` may end inside a character.
+bool IsUtf8BeyondAscii(std::string_view bytes, bool cut, size_t& whole) {
+  bool beyondAscii = false;
+  size_t i = 0;
+  char32_t cp;
+  while (i < bytes.size()) {
+    const size_t start = i;
+    switch (NextUtf8(bytes, i, cp)) {
+      case Utf8Step::kCharacter:
+        beyondAscii = beyondAscii || cp >= 0x80;
+        break;
+      case Utf8Step::kCutShort:
+        whole = start;
+        return cut && beyondAscii;
+      case Utf8Step::kBroken:
+        return false;
+    }
+  }
+  whole = bytes.size();
+  return beyondAscii;
+}
+
 bool IsBlank(char c) { return c == ' '; }
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -74,62 +141,45 @@ std::string FromUtf8(std::string_view utf8, char fallback) {
   std::string out;
   out.reserve(utf8.size());
   size_t i = 0;
-  const size_t n = utf8.size();
-  while (i < n) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    int more;
-    char32_t cp;
-    char32_t min;
-    if (b >= 0xC2 && b <= 0xDF) {
-      more = 1, cp = b & 0x1F, min = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      more = 2, cp = b & 0x0F, min = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      more = 3, cp = b & 0x07, min = 0x10000;
-    } else {
-      out += fallback;
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    bool ok = true;
-    for (int k = 0; k < more; ++k, ++j) {
-      if (j >= n || (static_cast<unsigned char>(utf8[j]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3F);
-    }
-    // A broken sequence is one fallback; the byte that broke it starts afresh.
-    i = j;
-    if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out += fallback;
-      continue;
-    }
+  char32_t cp;
+  while (i < utf8.size()) {
     char c;
-    out += ByteOf(cp, c) ? c : fallback;
+    out += NextUtf8(utf8, i, cp) == Utf8Step::kCharacter && ByteOf(cp, c) ? c : fallback;
   }
   return out;
 }
 
+std::string FromTextFile(std::string_view bytes, bool cut) {
+  size_t whole = 0;
+  if (!IsUtf8BeyondAscii(bytes, cut, whole)) return std::string(bytes);
+  // A character a cut read left unfinished is left out, not shown as "?".
+  std::string_view characters = bytes.substr(0, whole);
+  if (characters.starts_with(kByteOrderMark)) characters.remove_prefix(kByteOrderMark.size());
+  return FromUtf8(characters);
+}
+
 std::string FromUtf16(std::u16string_view utf16, char fallback) {
+  std::u16string lost;
+  return FromUtf16(utf16, fallback, lost);
+}
+
+std::string FromUtf16(std::u16string_view utf16, char fallback, std::u16string& lost) {
   std::string out;
   out.reserve(utf16.size());
   for (size_t i = 0; i < utf16.size(); ++i) {
     const char16_t u = utf16[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-        utf16[i + 1] <= 0xDFFF) {
-      ++i;  // a pair is one character, and none of them is in 1252
-      out += fallback;
+    char c;
+    if (ByteOf(u, c)) {
+      out += c;
       continue;
     }
-    char c;
-    out += ByteOf(u, c) ? c : fallback;
+    // A pair is one character, and none of them is in 1252.
+    const bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+                      utf16[i + 1] <= 0xDFFF;
+    const std::u16string_view character = utf16.substr(i, pair ? 2 : 1);
+    if (lost.find(character) == std::u16string::npos) lost += character;
+    i += pair ? 1 : 0;
+    out += fallback;
   }
   return out;
 }

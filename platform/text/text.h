@@ -15,6 +15,16 @@ std::u16string ToUtf16(std::string_view cp1252);
 // Invalid UTF-8 sequences also become `fallback`.
 std::string FromUtf8(std::string_view utf8, char fallback = '?');
 std::string FromUtf16(std::u16string_view utf16, char fallback = '?');
+// As FromUtf16; each character 1252 cannot hold also goes into `lost` (a surrogate pair as one
+// character), unless `lost` holds it already.
+std::string FromUtf16(std::u16string_view utf16, char fallback, std::u16string& lost);
+
+// The bytes of a text file as 1252 text. A file in UTF-8 with characters beyond ASCII, as
+// editors on Linux write, is converted (a character 1252 cannot hold becomes "?", a leading
+// byte-order mark is dropped); any other file, plain ASCII or 1252 bytes (which are almost
+// never valid UTF-8), is taken as it is. `cut` tells that the bytes are the start of a longer
+// file, so that a character cut short at their end is left out rather than taken for 1252.
+std::string FromTextFile(std::string_view bytes, bool cut = false);
 
 // Upper- and lower-casing of 1252 text, accented letters included, as the
 // Windows upper-casing of ANSI text does (a-z, à-þ except ÷, š œ ž ÿ).

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTranslator>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +86,73 @@ QFileDialog* MakeChooser(const QString& title) {
   return dialog;
 }
 
+// Qt centres a chooser over the window it is kept above and then pushes it inside the screen,
+// which puts it in the screen's corner when its dialog is small and stands near that corner (as
+// the link dialog does). Where centring does not fit, the chooser starts at its dialog's edge on
+// that side instead, so that it still opens over the dialog it belongs to.
+void PlaceOverOwner(QDialog* chooser) {
+  QWindow* above = chooser->windowHandle() ? chooser->windowHandle()->transientParent() : nullptr;
+  if (!above || !above->screen()) return;
+  const QRect area = above->screen()->availableGeometry();
+  const QRect owner = above->frameGeometry();
+  const QSize size = (chooser->testAttribute(Qt::WA_Resized) ? chooser->size() : chooser->sizeHint())
+                         .grownBy(above->frameMargins());
+  bool centred = true;
+  auto place = [&centred](int ownerStart, int ownerLength, int length, int areaStart, int areaLength) {
+    int at = ownerStart + (ownerLength - length) / 2;
+    if (at < areaStart) {
+      at = ownerStart;
+      centred = false;
+    } else if (at + length > areaStart + areaLength) {
+      at = ownerStart + ownerLength - length;
+      centred = false;
+    }
+    return std::max(areaStart, std::min(at, areaStart + areaLength - length));
+  };
+  const QPoint at(place(owner.x(), owner.width(), size.width(), area.x(), area.width()),
+                  place(owner.y(), owner.height(), size.height(), area.y(), area.height()));
+  if (!centred) chooser->move(at);
+}
+
+// Kept above its owner's window, as every message box is, and placed over it.
+void ShowOverOwner(QDialog* chooser, Window owner) {
+  KeepAboveOwner(chooser, owner);
+  PlaceOverOwner(chooser);
+}
+
+// A message box of any text, characters beyond 1252 included.
+Answer ShowMessageBox(Window owner, const QString& message, std::string_view title, Buttons buttons) {
+  if (Test().on) {
+    Test().shown.push_back({text::FromQ(message), std::string(title), message.toStdString()});
+    Answer a;
+    if (Pop(Test().answers, a)) return a;
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+  }
+  QMessageBox box;
+  KeepAboveOwner(&box, owner);
+  box.setWindowTitle(text::ToQ(title));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  // The program speaks Spanish whatever the system's language is.
+  if (buttons == Buttons::Ok) {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+  } else {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QString::fromUtf8("S\u00ed"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+  }
+  switch (box.exec()) {
+    case QMessageBox::Ok: return Answer::Ok;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+  }
+}
+
 }  // namespace
 
 QFileDialog* MakeFileDialog(const FileDialogSpec& spec) {
@@ -108,35 +177,23 @@ QFileDialog* MakeFolderDialog(std::string_view title) {
 }
 
 Answer MessageBox(Window owner, std::string_view message, std::string_view title, Buttons buttons) {
-  if (Test().on) {
-    Test().shown.push_back({std::string(message), std::string(title)});
-    Answer a;
-    if (Pop(Test().answers, a)) return a;
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+  return ShowMessageBox(owner, text::ToQ(message), title, buttons);
+}
+
+bool TellCharactersLost(Window dialog, std::string_view before, std::string_view after, std::string_view title) {
+  WindowRec* d = DialogOf(dialog);
+  if (!d) return false;
+  std::u16string lost;
+  for (const WindowRec* c : d->controls) text::FromUtf16(c->lost, '?', lost);
+  if (lost.empty()) return false;
+  QString listed;
+  for (size_t i = 0; i < lost.size(); ++i) {
+    // A pair of halves is one character.
+    if (i > 0 && !QChar::isLowSurrogate(lost[i])) listed += QLatin1Char(' ');
+    listed += QChar(lost[i]);
   }
-  QMessageBox box;
-  KeepAboveOwner(&box, owner);
-  box.setWindowTitle(text::ToQ(title));
-  box.setTextFormat(Qt::PlainText);
-  box.setText(text::ToQ(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  // The program speaks Spanish whatever the system's language is.
-  if (buttons == Buttons::Ok) {
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
-  } else {
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(QString::fromUtf8("S\u00ed"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
-  }
-  switch (box.exec()) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
-  }
+  ShowMessageBox(d, text::ToQ(before) + listed + text::ToQ(after), title, Buttons::Ok);
+  return true;
 }
 
 std::string ChooseFile(Window owner, const FileDialogSpec& spec) {
@@ -146,7 +203,7 @@ std::string ChooseFile(Window owner, const FileDialogSpec& spec) {
     Pop(Test().files, chosen);
   } else {
     std::unique_ptr<QFileDialog> dialog(MakeFileDialog(spec));
-    KeepAboveOwner(dialog.get(), owner);
+    ShowOverOwner(dialog.get(), owner);
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
       chosen = text::FromQ(dialog->selectedFiles().first());
   }
@@ -162,7 +219,7 @@ gfx::Colour ChooseColour(Window owner, gfx::Colour initial, std::array<gfx::Colo
   for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, gfx::ToQColor(custom[i]));
   QColorDialog dialog(gfx::ToQColor(initial));
   dialog.setOption(QColorDialog::DontUseNativeDialog);
-  KeepAboveOwner(&dialog, owner);
+  ShowOverOwner(&dialog, owner);
   bool ok = dialog.exec() == QDialog::Accepted;
   for (int i = 0; i < 16; ++i) custom[i] = gfx::FromQColor(QColorDialog::customColor(i));
   return ok ? gfx::FromQColor(dialog.selectedColor()) : -1;
@@ -174,7 +231,7 @@ std::string ChooseFolder(Window owner, std::string_view title) {
     Pop(Test().folders, folder);
   } else {
     std::unique_ptr<QFileDialog> dialog(MakeFolderDialog(title));
-    KeepAboveOwner(dialog.get(), owner);
+    ShowOverOwner(dialog.get(), owner);
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
       folder = text::FromQ(dialog->selectedFiles().first());
   }
@@ -197,7 +254,7 @@ bool ChooseFont(Window owner, FontChoice& choice) {
   initial.setStrikeOut(choice.styleFlags & gfx::kStrikeOut);
   QFontDialog dialog(initial);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
-  KeepAboveOwner(&dialog, owner);
+  ShowOverOwner(&dialog, owner);
   if (dialog.exec() != QDialog::Accepted) return false;
   const QFont f = dialog.selectedFont();
   choice.face = text::FromQ(f.family());

@@ -46,7 +46,7 @@ void SetImageOf(WindowRec* c, std::string_view name) {
   c->widget->update();
 }
 
-void SetTextOf(WindowRec* c, std::string_view value) {
+void SetWidgetText(WindowRec* c, std::string_view value) {
   QString q = text::ToQ(value);
   QWidget* w = c->widget;
   switch (c->kind) {
@@ -94,6 +94,13 @@ void SetTextOf(WindowRec* c, std::string_view value) {
   }
 }
 
+void SetTextOf(WindowRec* c, std::string_view value) {
+  // What the user's text lost stays noted: the program's text that replaces it holds its "?".
+  const std::u16string lost = c->lost;
+  SetWidgetText(c, value);
+  if (IsLive(c)) c->lost = lost;
+}
+
 std::string TextOf(WindowRec* c) {
   QWidget* w = c->widget;
   switch (c->kind) {
@@ -107,10 +114,12 @@ std::string TextOf(WindowRec* c) {
     case Kind::Label:
       return text::FromQ(static_cast<QLabel*>(w)->text());
     case Kind::Edit:
+      // What the user typed beyond 1252 is noted, so that the dialog can say what it lost.
       if (auto* e = qobject_cast<QPlainTextEdit*>(w))
-        return text::FromQ(e->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-      return text::FromQ(static_cast<QLineEdit*>(w)->text());
+        return text::FromQ(e->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")), c->lost);
+      return text::FromQ(static_cast<QLineEdit*>(w)->text(), c->lost);
     case Kind::ComboBox:
+      return text::FromQ(ComboOf(c)->currentText(), c->lost);
     case Kind::DropList:
       return text::FromQ(ComboOf(c)->currentText());
     case Kind::ListBox: {

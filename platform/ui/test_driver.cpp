@@ -66,6 +66,39 @@ QString TypedBy(intptr_t vk) {
   return {};
 }
 
+// Types a text into a field as a user does: what it held is selected and typed over.
+void TypeQText(Window dialog, int id, QString q) {
+  WindowRec* c = Clickable(dialog, id);
+  if (!c) return;
+  QWidget* target = c->widget;
+  if (auto* line = qobject_cast<QLineEdit*>(target)) {
+    line->selectAll();
+  } else if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) {
+    edit->selectAll();
+  } else if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->lineEdit()) {
+    combo->lineEdit()->selectAll();
+  } else {
+    return;
+  }
+  q.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+  if (q.isEmpty()) {
+    Press(target, Qt::Key_Delete, Qt::NoModifier, QString());
+    return;
+  }
+  for (qsizetype i = 0; i < q.size(); ++i) {
+    const QChar ch = q[i];
+    Qt::KeyboardModifiers mods = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    QString typed = ch == QLatin1Char('\n') ? QStringLiteral("\r") : QString(ch);
+    // A character beyond the basic plane is one key of two halves.
+    if (ch.isHighSurrogate() && i + 1 < q.size() && q[i + 1].isLowSurrogate()) {
+      Press(target, Qt::Key_unknown, mods, q.mid(i++, 2));
+    } else {
+      Press(target, KeyOf(ch), mods, typed);
+    }
+    if (!IsLive(c) || !c->widget) return;
+  }
+}
+
 }  // namespace
 
 void Begin() {
@@ -113,31 +146,10 @@ void Click(Window dialog, int id) {
   }
 }
 
-void TypeText(Window dialog, int id, std::string_view value) {
-  WindowRec* c = Clickable(dialog, id);
-  if (!c) return;
-  QWidget* target = c->widget;
-  if (auto* line = qobject_cast<QLineEdit*>(target)) {
-    line->selectAll();
-  } else if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) {
-    edit->selectAll();
-  } else if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->lineEdit()) {
-    combo->lineEdit()->selectAll();
-  } else {
-    return;
-  }
-  QString q = text::ToQ(value);
-  q.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-  if (q.isEmpty()) {
-    Press(target, Qt::Key_Delete, Qt::NoModifier, QString());
-    return;
-  }
-  for (QChar ch : q) {
-    Qt::KeyboardModifiers mods = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-    QString typed = ch == QLatin1Char('\n') ? QStringLiteral("\r") : QString(ch);
-    Press(target, KeyOf(ch), mods, typed);
-    if (!IsLive(c) || !c->widget) return;
-  }
+void TypeText(Window dialog, int id, std::string_view value) { TypeQText(dialog, id, text::ToQ(value)); }
+
+void TypeText(Window dialog, int id, std::u16string_view value) {
+  TypeQText(dialog, id, QString(reinterpret_cast<const QChar*>(value.data()), static_cast<qsizetype>(value.size())));
 }
 
 void ChooseListItem(Window dialog, int id, int index) {

@@ -268,7 +268,10 @@ int EditLength(const QString& s) { return static_cast<int>(s.size() + s.count(QL
 
 void OnPlainTextChanged(QPlainTextEdit* edit) {
   WindowRec* r = RecOf(edit);
-  if (!r || r->programmatic) return;
+  if (!r) return;
+  // A new text has lost nothing yet.
+  r->lost.clear();
+  if (r->programmatic) return;
   QString s = edit->toPlainText();
   if (r->textLimit > 0 && EditLength(s) > r->textLimit) {
     // Text beyond the limit is refused as if it had never been typed.
@@ -353,6 +356,7 @@ QWidget* MakeControlWidget(const Control& ctl, QWidget* parent) {
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
       QObject::connect(e, &QLineEdit::textChanged, e, [e] {
         WindowRec* r = RecOf(e);
+        if (r) r->lost.clear();
         if (r && !r->programmatic) Notify(r, kEditChange);
       });
       return e;
@@ -381,6 +385,9 @@ QWidget* MakeControlWidget(const Control& ctl, QWidget* parent) {
         b->setInsertPolicy(QComboBox::NoInsert);
         b->setCompleter(nullptr);
         b->setEditText(text);
+        QObject::connect(b->lineEdit(), &QLineEdit::textChanged, b, [b] {
+          if (WindowRec* r = RecOf(b)) r->lost.clear();
+        });
         QObject::connect(b->lineEdit(), &QLineEdit::textEdited, b, [b] {
           WindowRec* r = RecOf(b);
           if (r && !r->programmatic) Notify(r, kComboEditChange);

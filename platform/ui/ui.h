@@ -266,6 +266,11 @@ gfx::Colour SystemColourOf(SystemColour c);
 enum class Buttons { Ok, YesNo };
 enum class Answer { Ok, Yes, No, Cancel };
 Answer MessageBox(Window owner, std::string_view text, std::string_view title, Buttons buttons);
+// What the dialog's fields held beyond 1252 when Text last read them (read as "?"), told in an
+// OK box of `title` over the dialog: `before`, each such character once in the order of the
+// fields, a blank between them, then `after`. Shows nothing, and returns false, when every
+// character read was kept.
+bool TellCharactersLost(Window dialog, std::string_view before, std::string_view after, std::string_view title);
 
 // Common dialogs. Each returns "" (or -1, or false) when cancelled.
 struct FileFilter { std::string name; std::string patterns; };   // "Images", "*.jpg;*.png"
@@ -307,7 +312,11 @@ void OnDialog(std::string caption, std::function<void(Window)> act);
 const std::vector<std::string>& DialogsOpened();
 const std::vector<std::string>& Unexpected();
 
-struct Shown { std::string text; std::string title; };
+struct Shown {
+  std::string text;
+  std::string title;
+  std::string utf8;   // the text as the box showed it, characters beyond 1252 included
+};
 // The next message boxes answer these, in order; with none queued, an OK box answers Ok and
 // a Yes/No box No.
 void AnswerMessageBox(Answer a);
@@ -324,6 +333,7 @@ const FileDialogSpec& LastFileDialog();
 void Click(Window dialog, int id);                 // button, check, option, graphic control
 bool ChooseMenu(Window window, int id);            // false when absent or greyed
 void TypeText(Window dialog, int id, std::string_view text);   // text set, change notified
+void TypeText(Window dialog, int id, std::u16string_view text);  // characters beyond 1252 too
 void ChooseListItem(Window dialog, int id, int index);         // selection set, change notified
 void CloseBox(Window window);                      // the close box
 void Mouse(Window control, Msg msg, int x, int y, intptr_t keys = 0);

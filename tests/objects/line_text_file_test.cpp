@@ -61,6 +61,33 @@ TEST(LineTextFile, ALongFileIsCutAtTheBufferLength) {
   EXPECT_EQ(CountTextFileLines(WriteTextFile("long.txt", bytes)), 3000);
 }
 
+TEST(LineTextFile, AFileInUtf8IsReadAsTheProgramsTextAndAnyOtherAsItIs) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string buffer;
+  };
+  const std::string lines = "L\xEDnea uno: cami\xF3n 5 \x80\r\nL\xEDnea dos\r\n";
+  const Case cases[] = {
+      // As an editor on Linux writes it.
+      {"utf-8", "L\xC3\xADnea uno: cami\xC3\xB3n 5 \xE2\x82\xAC\nL\xC3\xADnea dos\n", lines},
+      {"1252", "L\xEDnea uno: cami\xF3n 5 \x80\r\nL\xEDnea dos\r\n", lines},
+      {"ascii", "Linea uno\nLinea dos\n", "Linea uno\r\nLinea dos\r\n"},
+      {"utf-8 beyond 1252", "\xCE\xA9 ohmios\n", "? ohmios\r\n"},
+  };
+  for (const Case& c : cases) {
+    lineTextBuffer = "old";
+    ReadTextFileLines(WriteTextFile("lines.txt", c.bytes));
+    EXPECT_EQ(lineTextBuffer, c.buffer) << c.name;
+  }
+  // A long file in UTF-8 still fills the buffer with characters, though the read stops inside
+  // one of them.
+  std::string euros = "a";
+  for (int i = 0; i < 20000; ++i) euros += "\xE2\x82\xAC";
+  ReadTextFileLines(WriteTextFile("euros.txt", euros));
+  EXPECT_EQ(lineTextBuffer, "a" + std::string(9998, '\x80'));
+}
+
 TEST(LineTextFile, BrowsingTrimsThePathAndFollowsItsFolder) {
   lastDocumentFolder = "/nowhere/";
   std::string path = "  /docs/letters/old.txt ";

@@ -83,6 +83,15 @@ TEST(Text, CharactersOutside1252BecomeTheFallback) {
   EXPECT_EQ(text::FromUtf16(std::u16string(1, char16_t(0xD800)) + u"a"), "?a");  // lone half
 }
 
+TEST(Text, CharactersOutside1252AreGatheredOnceEach) {
+  std::u16string lost = u"\u4E2D";
+  EXPECT_EQ(text::FromUtf16(u"\u03A9a\u4E2D\u03A9\U0001F600\u20AC\U0001F600", '?', lost), "?a???\x80?");
+  EXPECT_EQ(lost, u"\u4E2D\u03A9\U0001F600");
+  std::u16string none;
+  EXPECT_EQ(text::FromUtf16(u"Espa\u00F1a \u20AC", '?', none), "Espa\xF1" "a \x80");
+  EXPECT_EQ(none, u"");
+}
+
 TEST(Text, CasingFollowsTheAnsiTable) {
   struct Case {
     unsigned char lower;
@@ -138,3 +147,33 @@ TEST(Text, TrimmingRemovesOnlyItsOwnCharacters) {
 }
 
 }  // namespace
+
+TEST(Text, ATextFileInUtf8BeyondAsciiIsConvertedAndAnyOtherIsKept) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool cut;
+    std::string expected;
+  };
+  const std::string utf8 = "L\xC3\xADnea uno: cami\xC3\xB3n 5 \xE2\x82\xAC\n";
+  const std::string cp1252 = "L\xEDnea uno: cami\xF3n 5 \x80\n";
+  const Case cases[] = {
+      {"utf-8", utf8, false, cp1252},
+      {"1252", cp1252, false, cp1252},
+      {"ascii", "Linea uno\r\n", false, "Linea uno\r\n"},
+      {"empty", "", false, ""},
+      {"beyond 1252", "\xCE\xB1 \xF0\x9F\x98\x80 \xC3\xB1", false, "? ? \xF1"},
+      {"byte-order mark", "\xEF\xBB\xBFSi\xC3\xB3", false, "Si\xF3"},
+      {"byte-order mark and ascii", "\xEF\xBB\xBFSi", false, "Si"},
+      // Bytes of 1252 that happen to start UTF-8 sequences, then break them.
+      {"1252 like utf-8", "\xC3\xA9t\xE9", false, "\xC3\xA9t\xE9"},
+      {"1252 ending in a lead byte", "Sali\xF3", false, "Sali\xF3"},
+      {"1252 ending in a lead byte, cut", "Sali\xF3", true, "Sali\xF3"},
+      {"utf-8 cut in a character", "cami\xC3\xB3n \xE2\x82", true, "cami\xF3n "},
+      {"utf-8 cut short, not cut", "cami\xC3\xB3n \xE2\x82", false, "cami\xC3\xB3n \xE2\x82"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(text::FromTextFile(c.bytes, c.cut), c.expected);
+  }
+}

@@ -1,9 +1,13 @@
 // Message boxes and the common dialogs, answered by the test driver, and as they are shown.
 #include <QApplication>
 #include <QDialog>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <array>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "platform/ui/ui_internal.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -149,4 +153,98 @@ TEST_F(UiTest, MessageBoxesAndChoosersAreKeptAboveTheWindowTheyBelongTo) {
   }
   ui::DestroyWindow(dialog);
   ui::DestroyWindow(main);
+}
+
+// Shown for real, a chooser opens over the dialog it belongs to: centred on it where the screen
+// has room, and else from the dialog's corner, never pushed into the screen's corner away from
+// a small dialog that stands near it (as the link dialog does).
+TEST_F(UiTest, ChoosersOpenOverTheDialogTheyBelongTo) {
+  ui::testing::End();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ui::DialogTemplate smallTemplate = PixelTemplate("Base de Datos Vinculada", 200, 60, {});
+  smallTemplate.x = smallTemplate.y = 20;
+  ui::Window small = ui::ShowModeless(smallTemplate, nullptr, RecordingProc);
+  // Any chooser fits over this one centred.
+  ui::Window large =
+      ui::ShowModeless(PixelTemplate("Etiqueta esquinas", area.width() - 40, area.height() - 80, {}), nullptr,
+                       RecordingProc);
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  std::array<gfx::Colour, 16> custom{};
+  ui::FontChoice font;
+  struct Case {
+    const char* name;
+    std::function<void(ui::Window owner)> show;
+  };
+  const Case cases[] = {
+      {"file", [](ui::Window owner) { ui::ChooseFile(owner, {}); }},
+      {"colour", [&](ui::Window owner) { ui::ChooseColour(owner, 0x808080, custom); }},
+      {"folder", [](ui::Window owner) { ui::ChooseFolder(owner, "Elige Carpeta a ver ..."); }},
+      {"font", [&](ui::Window owner) { ui::ChooseFont(owner, font); }},
+  };
+  for (const Case& c : cases) {
+    for (ui::Window owner : {small, large}) {
+      SCOPED_TRACE(std::string(c.name) + (owner == small ? " over the small dialog" : " over the large one"));
+      QRect shownAt;
+      // Runs inside the chooser's own loop, once it is shown, and cancels it.
+      QTimer::singleShot(0, [&] {
+        auto* shownDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!shownDialog) return;
+        shownAt = shownDialog->frameGeometry();
+        shownDialog->reject();
+      });
+      c.show(owner);
+      ASSERT_TRUE(shownAt.isValid());
+      const QRect ownerAt = owner->widget->frameGeometry();
+      EXPECT_TRUE(area.contains(shownAt)) << shownAt.x() << "," << shownAt.y();
+      if (owner == small) {
+        // Centred, it would cross the screen's top and left edges.
+        ASSERT_LT(ownerAt.center().x() - shownAt.width() / 2, area.left());
+        ASSERT_LT(ownerAt.center().y() - shownAt.height() / 2, area.top());
+        EXPECT_EQ(shownAt.topLeft(), ownerAt.topLeft());
+      } else {
+        EXPECT_LE(std::abs(shownAt.center().x() - ownerAt.center().x()), 50);
+        EXPECT_LE(std::abs(shownAt.center().y() - ownerAt.center().y()), 50);
+      }
+    }
+  }
+  ui::DestroyWindow(small);
+  ui::DestroyWindow(large);
+}
+
+// What the fields held beyond 1252 when they were read is told in one box, each character
+// once. A field the user types into again has lost nothing; one the program sets keeps what it
+// lost, as its new text holds the "?".
+TEST_F(UiTest, CharactersLostByTheFieldsAreToldOnceEach) {
+  ui::Window d = ui::ShowModeless(SampleTemplate(), nullptr, RecordingProc);
+  ASSERT_NE(d, nullptr);
+  const auto tell = [d] { return ui::TellCharactersLost(d, "Perdidos: ", " ...", "Vozurivudoz"); };
+  EXPECT_FALSE(tell());
+  ui::testing::TypeText(d, kEdit, u"\u03A9 y \u4E2D\u03A9");
+  ui::testing::TypeText(d, kMemo, u"\u0151\r\n\u03A9\U0001F600");
+  ui::testing::TypeText(d, kCombo, u"\u0152 \u20AC");
+  ui::testing::TypeText(d, kDigits, u"12");
+  // Typed, not read yet: nothing is lost so far.
+  EXPECT_FALSE(tell());
+  EXPECT_EQ(ui::Text(d, kEdit), "? y ??");
+  EXPECT_EQ(ui::Text(d, kEdit), "? y ??");
+  EXPECT_EQ(ui::Text(d, kMemo), "?\r\n??");
+  EXPECT_EQ(ui::Text(d, kCombo), "\x8C \x80");
+  EXPECT_TRUE(tell());
+  const auto& shown = ui::testing::MessagesShown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].utf8, "Perdidos: \xCE\xA9 \xE4\xB8\xAD \xC5\x91 \xF0\x9F\x98\x80 ...");
+  EXPECT_EQ(shown[0].text, "Perdidos: ? ? ? ? ...");
+  EXPECT_EQ(shown[0].title, "Vozurivudoz");
+
+  ui::testing::TypeText(d, kEdit, "y");
+  ui::SetText(d, kMemo, ui::Text(d, kMemo));
+  EXPECT_EQ(ui::Text(d, kEdit), "y");
+  EXPECT_TRUE(tell());
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].utf8, "Perdidos: \xC5\x91 \xCE\xA9 \xF0\x9F\x98\x80 ...");
+  ui::testing::TypeText(d, kMemo, "");
+  EXPECT_FALSE(tell());
+  EXPECT_EQ(shown.size(), 2u);
+  ui::DestroyWindow(d);
 }

@@ -1,0 +1,17 @@
+// The text file of a line-text insert on any bytes: counted and read into the line-text buffer,
+// in UTF-8 or as 1252 bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz/fuzz_support.h"
+#include "objects/line_text_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::Prepare();
+  const std::string path = fuzzing::WriteInput("texto.txt", data, size);
+  CountTextFileLines(path);
+  ReadTextFileLines(path);
+  if (lineTextBuffer.size() > kLineTextBufferLength) std::abort();
+  return 0;
+}
