@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <functional>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -24,7 +25,8 @@ namespace {
 constexpr const char* kNotLinked = "No hay una base de datos vinculada correctamente ...";
 constexpr const char* kNothingToArchive = "No hay datos rellenos que archivar ...";
 constexpr const char* kBusy =
-    "La base de datos esta ocupada por otro programa, no se ha grabado el formulario ...";
+    "La base de datos est\xE1 ocupada por otro puesto, no se ha grabado el formulario ...";
+constexpr const char* kTryAgain = "Int\xE9ntelo de nuevo dentro de unos segundos ...";
 constexpr const char* kPartLeft =
     "El fichero de valores puede terminar ahora en un registro incompleto ...";
 constexpr const char* kOutOfMemory =
@@ -42,15 +44,17 @@ bool unlockedCaptureTold = false;
 StartValues startValues(unlockedCaptureTold, captureLockWaitMs, captureStaleLockMs);
 
 // Said once a run, with the record written: the folder keeps no locks, so a capture given the
-// number another desk's got at the same moment is written again under another, and on a network
-// folder, whose file system may place two desks' writes at one end, a record may be lost.
+// number another desk's got at the same moment is written again under another, and every record
+// told is read under its number with its own values alone; but on a network folder, whose
+// clients may place two desks' writes at one end, a record may still be lost.
 std::string UnlockedCaptureWarning() {
   return "La carpeta de la base de datos no admite bloqueos de ficheros ...\r\n" +
          linkedDatabaseFolder +
          "\r\nLas capturas se graban sin bloqueo: una captura que recibe a la vez el mismo "
          "n\xFAmero de registro que otra de otro puesto se graba de nuevo con otro n\xFAmero, y "
-         "en una carpeta de red puede perderse un registro capturado en el mismo momento desde "
-         "otro puesto ...";
+         "cada registro grabado se lee con el n\xFAmero que se indica y solo con sus datos; en "
+         "una carpeta de red a\xFAn puede perderse un registro capturado en el mismo momento "
+         "desde otro puesto ...";
 }
 
 // The desk named in a lock file, and since when (`when` leads the date) where it says.
@@ -127,7 +131,8 @@ CapturePlan PlanCapture() {
   return plan;
 }
 
-ArchiveResult ArchiveRecord(const std::vector<CapturedValue>& values) {
+ArchiveResult ArchiveRecord(const std::vector<CapturedValue>& values,
+                            const std::function<void()>& whileWaiting) {
   ArchiveResult result;
   const std::vector<FieldDefinition> fields = ReadFieldDefinitions(LinkedFieldDefinitionPath());
   std::string tooLong;
@@ -160,13 +165,17 @@ ArchiveResult ArchiveRecord(const std::vector<CapturedValue>& values) {
         written.reserve(written.size() + notice.size());
         return RecordCells(fields, values, record);
       },
-      [] { StepValueScan(); });
-  if (append.lockRefused) {
-    result.message = append.error == EWOULDBLOCK
-                         ? std::string(kBusy)
-                         : kNotLocked + std::string("\r\n") + files::ErrorText(append.error);
+      [&] {
+        if (whileWaiting) whileWaiting();
+        StepValueScan();
+      });
+  if (append.lockRefused && append.error == EWOULDBLOCK) {
+    result.message = kBusy;
     if (append.holder)
       result.message += "\r\nLa ocupa " + HolderText(*append.holder, "desde el") + " ...";
+    result.message += std::string("\r\n") + kTryAgain;
+  } else if (append.lockRefused) {
+    result.message = kNotLocked + std::string("\r\n") + files::ErrorText(append.error);
   } else if (append.wholeLeft) {
     result.message = files::ErrorText(append.error) + "\r\n" + MaybeWrittenWarning(append.record);
   } else if (append.error != 0) {
@@ -204,9 +213,10 @@ CapturePlan PrepareCapture() {
   }
 }
 
-ArchiveResult ArchiveCapturedForm(const std::vector<CapturedValue>& values) {
+ArchiveResult ArchiveCapturedForm(const std::vector<CapturedValue>& values,
+                                  const std::function<void()>& whileWaiting) {
   try {
-    return ArchiveRecord(values);
+    return ArchiveRecord(values, whileWaiting);
   } catch (const std::bad_alloc&) {
     ArchiveResult refused;
     refused.message = kOutOfMemory;

@@ -3,6 +3,7 @@
 // texts for the caller to show.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,23 +36,26 @@ struct ArchiveResult {
 // asked for. From the count to the write the database is locked against every other desk: by
 // the value file's lock file (`<name>.zbd.lock`), which holds on any folder several machines
 // mount, and by a lock on the value file, which older programs take. While another holds either
-// the capture waits up to captureLockWaitMs and then writes nothing and says so, naming the desk
-// named in the lock file; any other failure of a lock writes nothing and says why ("Err: ...").
-// A lock file left behind (its process of this machine no longer runs, or it was left unchanged
-// for captureStaleLockMs) is taken over, and the report says so. A part of a cell left at the
-// end by a desk stopped in mid-write is first padded to a whole cell, and the record takes a
-// number after it. The record goes where the file ends at the moment of the write; a failed
-// write says why ("Err: ..."), is cut back while nothing follows it, and says when the file may
-// end in part of the record or, where its flush failed, that the record may have been written
-// under its number and must be checked before capturing again. Where another desk wrote between
-// the count and the write and the record is not read under its number as written, it is written
-// again under a fresh number, a few times at most, and the report gives the number it is read
-// under; where every try fails the capture says that the form was not captured. Where the
-// folder takes neither a lock file nor locks the record is written without a lock, and the first
-// such capture of a run adds to its report what then holds, naming the folder. A record without
-// a single character is refused, as it would leave no trace in the file. Running out of memory
-// writes nothing and says so.
-ArchiveResult ArchiveCapturedForm(const std::vector<CapturedValue>& values);
+// the capture waits up to captureLockWaitMs, running `whileWaiting` (the caller shows that it
+// waits) beside the windows' step, and then writes nothing and says so, naming the desk named
+// in the lock file and saying to try again in a few seconds; any other failure of a lock writes
+// nothing and says why ("Err: ..."). A lock file left behind (its process of this machine no
+// longer runs, or it was left unchanged for captureStaleLockMs) is taken over, and the report
+// says so. A part of a cell left at the end by a desk stopped in mid-write is first padded to a
+// whole cell, alike from every desk. The record goes where the file ends at the moment of the
+// write, on every client of a folder several machines share; a failed write says why
+// ("Err: ..."), is cut back while nothing follows it, and says when the file may end in part of
+// the record or, where its flush failed, that the record may have been written under its number
+// and must be checked before capturing again. Where another desk wrote between the count and the
+// write and the record is not read under its number as written, its copy is made unreadable and
+// it is written again under a fresh number, a few times at most, and the report gives the number
+// it is read under; where every try fails the capture says that the form was not captured. Where
+// the folder takes neither a lock file nor locks the record is written without a lock, and the
+// first such capture of a run adds to its report what then holds, naming the folder. A record
+// without a single character is refused, as it would leave no trace in the file. Running out of
+// memory writes nothing and says so.
+ArchiveResult ArchiveCapturedForm(const std::vector<CapturedValue>& values,
+                                  const std::function<void()>& whileWaiting = {});
 
 // How long a capture waits for another program's capture into the same value file, in
 // milliseconds.

@@ -13,6 +13,8 @@
 #include "database/database_files.h"
 #include "database/records.h"
 #include "database/value_cell_bytes.h"
+#include "database/value_gather.h"
+#include "database/value_order.h"
 
 int AppendValueCells(std::string_view path, std::string_view cells) {
   files::RecordFile file;
@@ -30,17 +32,19 @@ namespace {
 // their records its number at the same moment.
 constexpr int kRecordTries = 5;
 
+constexpr size_t kCharacter = offsetof(ZbdEntry, character);
+constexpr size_t kFieldName = offsetof(ZbdEntry, fieldName);
 constexpr size_t kRecordNumber = offsetof(ZbdEntry, recordNumber);
 constexpr size_t kLastCharacter = offsetof(ZbdEntry, lastCharacter);
 
+// The byte that fills the name field of a copy made unreadable: a name field without its zero
+// byte is longer than any field's name.
+constexpr char kUnreadableName = '\x7F';
+
 // The record of a cell padded from its first bytes, where they hold less than its whole number:
-// the one after the record count of the whole cells before it, the number a write that stopped
-// there gave its record when it counted as the next capture does, so that the count takes the
-// padded cell in and the cell completes no value of another record. Where the part holds the
-// number's first bytes, the number with those bytes nearest to it among those a cell there may
-// hold (1 to its position).
-int64_t PaddedRecord(std::string_view part, int64_t recordCount, int64_t position) {
-  const int64_t wanted = std::clamp<int64_t>(recordCount, 0, position - 1) + 1;
+// `wanted` where they hold none of it; else the number with those first bytes nearest to it
+// among those a cell at `position` may hold (1 to its position).
+int64_t PaddedRecord(std::string_view part, int64_t wanted, int64_t position) {
   const size_t held = part.size() > kRecordNumber ? part.size() - kRecordNumber : 0;
   if (held == 0) return wanted;
   const int64_t step = int64_t{1} << (8 * held);
@@ -50,69 +54,114 @@ int64_t PaddedRecord(std::string_view part, int64_t recordCount, int64_t positio
   const int64_t near = (wanted & ~(step - 1)) | low;
   int64_t best = near;
   for (const int64_t candidate : {near - step, near, near + step}) {
-    const bool possible = candidate >= 1 && candidate <= position;
-    const bool bestPossible = best >= 1 && best <= position;
+    const bool possible = IsPossibleRecord(candidate, position);
+    const bool bestPossible = IsPossibleRecord(best, position);
     if (possible && (!bestPossible || std::llabs(candidate - wanted) < std::llabs(best - wanted)))
       best = candidate;
   }
   return best;
 }
 
-// The whole cell of which the file holds the first bytes, `part`: zeros, but for the record
-// number where the part lacks some of it and a last character flag of 1 where the part does not
-// cover it, so that the cell ends a value and the character it may hold never starts the next
-// record's first value.
-std::string PaddedCell(std::string_view part, int64_t recordCount, int64_t position) {
+// Whether a part of a cell goes on with the value of the whole cell before it: that cell does
+// not end its value, and the part holds its character and agrees with that cell in every other
+// byte it holds (the copies of the field's definition, the name, the record number), as the
+// next cell of the same value does.
+bool GoesOnWith(std::string_view part, std::string_view before) {
+  if (before.size() != kZbdEntryLength || part.size() <= kCharacter ||
+      valuecell::IsLastCharacter(before.data()))
+    return false;
+  for (size_t b = 0; b < std::min(part.size(), kLastCharacter); ++b)
+    if (b != kCharacter && part[b] != before[b]) return false;
+  return true;
+}
+
+// The whole cell of which the file holds the first bytes, `part`, at cell `position`, after the
+// whole cell `before` (empty at the file's start). It depends on these alone, so that every desk
+// that finds the part writes the same bytes there, before or after another desk's record. A part
+// that goes on with the value of the cell before is completed as the next cell of that value,
+// which it ends. Any other belongs to the record of the cell before (1 where there is none it
+// could be), or to the record its own number's first bytes name, and ends no value: the
+// character it may hold is read in no record, and it begins no record but the one its own bytes
+// name.
+std::string PaddedCell(std::string_view part, std::string_view before, int64_t position) {
   std::string cell(part);
   cell.resize(static_cast<size_t>(kZbdEntryLength), '\0');
+  if (GoesOnWith(part, before)) {
+    for (size_t b = part.size(); b < kLastCharacter; ++b) cell[b] = before[b];
+    if (part.size() <= kLastCharacter) cell[kLastCharacter] = 1;
+    return cell;
+  }
   if (part.size() < kRecordNumber + sizeof(int64_t)) {
-    const auto record = static_cast<uint64_t>(PaddedRecord(part, recordCount, position));
+    const int64_t stored =
+        before.size() == kZbdEntryLength ? valuecell::StoredRecord(before.data()) : 0;
+    const int64_t recordBefore = IsPossibleRecord(stored, position - 1) ? stored : 1;
+    const auto record = static_cast<uint64_t>(PaddedRecord(part, recordBefore, position));
     for (size_t b = std::max(part.size(), kRecordNumber); b < kRecordNumber + sizeof(int64_t); ++b)
       cell[b] = static_cast<char>(record >> (8 * (b - kRecordNumber)));
   }
-  if (part.size() <= kLastCharacter) cell[kLastCharacter] = 1;
   return cell;
 }
 
 // A part of a cell at the end that stays while it is looked at, what a write that stopped left,
-// padded to a whole cell at its own place: desks that find the same part write the same bytes
-// there, before or after another's record. Returns 0 or the errno.
-int PadPartOfACell(files::RecordFile& file, std::string_view path,
-                   const std::function<void()>& whileWaiting) {
+// padded to a whole cell at its own place and made durable. Returns 0 or the errno.
+int PadPartOfACell(files::RecordFile& file, const std::function<void()>& whileWaiting) {
+  // The first look goes by the length the server has now.
+  file.FreshLength();
   bool partStays = false;
   const int64_t length =
       file.SettledLength(kLeftPartLooks, kLeftPartLookIntervalMs, whileWaiting, partStays);
   if (!partStays) return 0;
   const int64_t position = length / kZbdEntryLength + 1;
-  std::string part;
+  std::string part, before;
   file.Get(position, part);
   part.resize(static_cast<size_t>(length % kZbdEntryLength));
-  const std::string cell = PaddedCell(part, CountValueFileRecords(path), position);
-  return file.WriteAt(length, std::string_view(cell).substr(part.size()));
+  if (position > 1) file.Get(position - 1, before);
+  const std::string cell = PaddedCell(part, before, position);
+  if (const int error = file.WriteAt(length, std::string_view(cell).substr(part.size())); error != 0)
+    return error;
+  return file.Flush();
 }
 
 using RecordValues = std::vector<std::pair<std::string, std::string>>;
 
-// What a record of these cells alone reads as, as every reader reads it: the first complete
-// value of each field, in the order they complete, a value starting again at a cell of another
-// field.
-RecordValues ValuesOfCells(std::string_view cells) {
+// The names of a record's own cells, by place from 1, for ValueGather: every name is wanted
+// until its first whole value.
+struct NamesOfCells {
+  using Key = std::string_view;
+  static constexpr bool kByRuns = false;
+  std::vector<std::string_view> names;
   RecordValues values;
-  std::string name, partial;
-  for (size_t at = 0; at + kZbdEntryLength <= cells.size(); at += kZbdEntryLength) {
-    const ValueCell cell = DecodeValueCell(cells.substr(at, kZbdEntryLength));
-    if (cell.fieldName != name) {
-      name = cell.fieldName;
-      partial.clear();
-    }
-    partial += static_cast<char>(cell.character);
-    if (cell.lastCharacter != 1) continue;
-    const bool first = std::none_of(values.begin(), values.end(),
-                                    [&](const auto& value) { return value.first == name; });
-    if (first) values.emplace_back(name, partial);
-    partial.clear();
+  std::string partial;
+  std::string_view Of(const ScannedCell&, int64_t place) const {
+    return names[static_cast<size_t>(place - 1)];
   }
-  return values;
+  bool Wants(std::string_view name) const {
+    return std::none_of(values.begin(), values.end(),
+                        [name](const auto& value) { return value.first == name; });
+  }
+  std::string& Partial() { return partial; }
+  void Complete(std::string_view name, int64_t, int64_t) {
+    values.emplace_back(std::string(name), std::move(partial));
+  }
+  bool Done() const { return false; }
+};
+
+// What a record of these cells alone reads as, gathered as every reader gathers a record
+// (ValueGather): the first whole value of each field, in the order they complete.
+RecordValues ValuesOfCells(std::string_view cells, int64_t record) {
+  const size_t count = cells.size() / static_cast<size_t>(kZbdEntryLength);
+  std::vector<ScannedCell> scanned(count);
+  NamesOfCells names;
+  for (size_t k = 0; k < count; ++k) {
+    const char* cell = cells.data() + k * static_cast<size_t>(kZbdEntryLength);
+    scanned[k].record = record;
+    scanned[k].character = static_cast<uint8_t>(cell[kCharacter]);
+    scanned[k].last = valuecell::IsLastCharacter(cell) ? 1 : 0;
+    names.names.push_back(valuecell::StoredName(cell));
+  }
+  ValueGather<NamesOfCells> gather(record, false, names);
+  gather.Take(1, scanned);
+  return std::move(names.values);
 }
 
 // Whether a cell from byte `from` to byte `to` of the file carries `record`.
@@ -139,7 +188,24 @@ bool ReadUnderItsNumber(const files::RecordFile& file, std::string_view path, in
                         std::string_view cells) {
   if (landing.at == countedAt && landing.at % kZbdEntryLength == 0 && landing.readBack) return true;
   if (landing.at > countedAt && CellsCarry(file, countedAt, landing.at, record)) return false;
-  return ReadRecordValues(path, record) == ValuesOfCells(cells);
+  return ReadRecordValues(path, record) == ValuesOfCells(cells, record);
+}
+
+// The copy of a record that is to be written again, where it landed whole on the cells, made
+// unreadable in place and durable: each of its cells is given a name no field has and ends no
+// value, so that no reader gathers a value from it for the record of its number (another desk's,
+// whose fields it may fill where that desk left them empty). Returns 0 or the errno.
+int MakeCopyUnreadable(files::RecordFile& file, const files::RecordFile::EndAppend& landing,
+                       std::string_view cells) {
+  if (!landing.readBack || landing.at % kZbdEntryLength != 0) return 0;
+  std::string copy(cells);
+  for (size_t at = 0; at + kZbdEntryLength <= copy.size(); at += kZbdEntryLength) {
+    std::fill_n(copy.begin() + static_cast<ptrdiff_t>(at + kFieldName), valuecell::kNameWidth,
+                kUnreadableName);
+    std::fill_n(copy.begin() + static_cast<ptrdiff_t>(at + kLastCharacter), sizeof(int32_t), '\0');
+  }
+  if (const int error = file.WriteAt(landing.at, copy); error != 0) return error;
+  return file.Flush();
 }
 
 // A pause of a random few milliseconds, longer at every try, so that desks that gave their
@@ -154,16 +220,52 @@ void PauseBeforeTryingAgain(int tries, const std::function<void()>& whileWaiting
   } while (std::chrono::steady_clock::now() < until);
 }
 
+// The record appended once the lock is held (or without one), through an opening of the value
+// file made then: a client of a folder several machines share asks the server for the file's
+// length as it opens it, and FreshLength asks again before the count and after the write, so
+// that the padding, the count, the write and the read-back go by the file as it is, never by a
+// length this desk saw before the lock. The opening is closed, all it wrote flushed, before the
+// lock is let go.
+void AppendAtTheEnd(std::string_view path, RecordAppend& append,
+                    const std::function<std::string(int64_t record)>& cellsOf,
+                    const std::function<void()>& whileWaiting) {
+  files::RecordFile file;
+  if ((append.error = file.Open(path, kZbdEntryLength)) != 0) return;
+  for (int tries = 1;; ++tries) {
+    if ((append.error = PadPartOfACell(file, whileWaiting)) != 0) return;
+    const int64_t countedAt = file.FreshLength();
+    append.record = CountValueFileRecords(path) + 1;
+    const std::string cells = cellsOf(append.record);
+    files::RecordFile::EndAppend landing;
+    append.error = file.AppendAtEnd(cells, landing, !append.unlocked);
+    if (append.error != 0) {
+      append.wholeLeft = landing.partLeft && landing.whole &&
+                         ReadUnderItsNumber(file, path, countedAt, landing, append.record, cells);
+      append.partLeft = landing.partLeft && !landing.whole;
+      return;
+    }
+    if (ReadUnderItsNumber(file, path, countedAt, landing, append.record, cells)) return;
+    if ((append.error = MakeCopyUnreadable(file, landing, cells)) != 0) return;
+    if (tries == kRecordTries) break;
+    PauseBeforeTryingAgain(tries, whileWaiting);
+  }
+  append.numbersTaken = true;
+}
+
 }  // namespace
 
 RecordAppend AppendNewRecord(std::string_view path, int waitMs, int staleMs,
                              const std::function<std::string(int64_t record)>& cellsOf,
                              const std::function<void()>& whileWaiting) {
   RecordAppend append;
+  // The opening that holds the byte-range lock.
   files::RecordFile file;
   if ((append.error = file.Open(path, kZbdEntryLength)) != 0) return append;
   // A file that cannot be written says so before any lock is asked for.
   if ((append.error = file.ReadyToWrite()) != 0) return append;
+  // The first count of a run reads the whole file: done before the lock, so that the count under
+  // it follows on over the cells appended since.
+  CountValueFileRecords(path);
   const auto asked = std::chrono::steady_clock::now();
   files::LockFile lockFile;
   const int lockFileError = lockFile.Take(ValueLockFilePath(path), waitMs, staleMs, whileWaiting);
@@ -184,23 +286,6 @@ RecordAppend AppendNewRecord(std::string_view path, int waitMs, int staleMs,
     return append;
   }
   append.unlocked = !lockFile.Held() && lockError != 0;
-  for (int tries = 1;; ++tries) {
-    if ((append.error = PadPartOfACell(file, path, whileWaiting)) != 0) return append;
-    const int64_t countedAt = file.Length();
-    append.record = CountValueFileRecords(path) + 1;
-    const std::string cells = cellsOf(append.record);
-    files::RecordFile::EndAppend landing;
-    append.error = file.AppendAtEnd(cells, landing, !append.unlocked);
-    if (append.error != 0) {
-      append.wholeLeft = landing.partLeft && landing.whole &&
-                         ReadUnderItsNumber(file, path, countedAt, landing, append.record, cells);
-      append.partLeft = landing.partLeft && !landing.whole;
-      return append;
-    }
-    if (ReadUnderItsNumber(file, path, countedAt, landing, append.record, cells)) return append;
-    if (tries == kRecordTries) break;
-    PauseBeforeTryingAgain(tries, whileWaiting);
-  }
-  append.numbersTaken = true;
+  AppendAtTheEnd(path, append, cellsOf, whileWaiting);
   return append;
 }

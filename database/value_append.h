@@ -36,22 +36,36 @@ struct RecordAppend {
 };
 // Appends a new record to a value file: `cellsOf(record)` gives its cells for the number
 // (record count + 1). A file that cannot be written gives its errno before any lock is asked
-// for, and nothing is written. From the count to the write every other program that appends
-// this way is held off by the value file's lock file, whatever the folder's byte-range locks do,
-// and older ones by a byte-range lock on the value file; both are waited for up to `waitMs` in
-// all, running `whileWaiting`, and then nothing is written. A lock file left behind is taken
-// over (LockFile::Take, `staleMs`). A folder that takes no lock file keeps the byte-range lock
-// alone, and where that too is refused the record is appended without a lock (`unlocked`).
+// for, and nothing is written. The file is counted once before the lock (the first count of a
+// run reads it whole); from the count under the lock to the write every other program that
+// appends this way is held off by the value file's lock file, whatever the folder's byte-range
+// locks do, and older ones by a byte-range lock on the value file; both are waited for up to
+// `waitMs` in all, running `whileWaiting`, and then nothing is written. A lock file left behind is
+// taken over (LockFile::Take, `staleMs`). A folder that takes no lock file keeps the byte-range
+// lock alone, and where that too is refused the record is appended without a lock (`unlocked`).
+// Once the lock is held the value file is opened anew, so that a client of a folder several
+// machines share goes by the file's length as its server has it, never by one it kept from
+// before: the padding, the count, the write and the read-back go through that opening, which is
+// flushed and closed before the lock is let go.
 // A part of a cell at the end that stays while it is looked at a few times (running
 // `whileWaiting` between looks), what a write that stopped left, is first padded to a whole cell
-// at its own place, so that the count takes it in and desks that find it at once write the same
-// bytes there. The record then goes where the file ends at the moment of the write, never at a
-// length read before: programs that take no lock may append at any time. A failed write is cut
-// back while nothing follows it, where the others are held off, and never without a lock. Where
-// another desk wrote between the count and the write, the record is read back under its number:
-// when cells of that number came between, or the record does not read as written, it is written
-// again under a fresh number, a few times at most (`numbersTaken`); the copies left behind are
-// read by no reader.
+// at its own place, from the part and the cell before it alone, so that every desk that finds it
+// writes the same bytes there, before or after another's record. The record then goes where the
+// file ends at the moment of the write, never at a length read before: programs that take no
+// lock may append at any time. A failed write is cut back while nothing follows it, where the
+// others are held off, and never without a lock. Where another desk wrote between the count and
+// the write, the record is read back under its number: when cells of that number came between,
+// or the record does not read as written, its copy is made unreadable where it landed and it is
+// written again under a fresh number, a few times at most (`numbersTaken`).
+//
+// How long the lock is held at the most, on a folder where it holds (no other desk writes while
+// it is held): opening the file; looking at a part of a cell at the end five times 10 ms apart,
+// then padding it (one write and flush); the count, which follows the order the count before the
+// lock found over the cells appended since (those of the captures done while this desk waited)
+// and compares a few dozen cells, whatever the file's length; one write of the record and its
+// flush; and reading the record's bytes back twice. A program that takes no lock and writes
+// between the count and the write adds at most four tries, each as long as the first, with
+// its copy made unreadable and flushed and a pause of up to 10 ms times the try before it.
 RecordAppend AppendNewRecord(std::string_view path, int waitMs, int staleMs,
                              const std::function<std::string(int64_t record)>& cellsOf,
                              const std::function<void()>& whileWaiting = {});

@@ -1,5 +1,7 @@
 #include "database/dialogs/capture_dialog.h"
 
+#include <optional>
+
 #include "database/capture.h"
 #include "database/value_scan.h"
 #include "dialogs/dialog_skeleton.h"
@@ -17,5 +19,12 @@ void CaptureFormData() {
   }
   if (ui::MessageBox(nullptr, plan.message, kMessageTitle, ui::Buttons::YesNo) != ui::Answer::Yes)
     return;
-  Tell(nullptr, ArchiveCapturedForm(plan.values).message);
+  // The wait cursor shows from the capture's first wait for another desk until it is done.
+  std::optional<ui::WaitCursor> waiting;
+  const ArchiveResult archived =
+      ArchiveCapturedForm(plan.values, [&waiting] {
+        if (!waiting) waiting.emplace();
+      });
+  waiting.reset();
+  Tell(nullptr, archived.message);
 }

@@ -37,6 +37,19 @@ int RegularFileCheck(const struct stat& st, const struct statfs& fs) {
   return 0;
 }
 
+// A write at `at` where a test's client of a shared folder places a write at the end, which a
+// descriptor open for appending would put at the file's end instead.
+ssize_t PlacedWrite(int fd, const char* data, size_t bytes, off_t at) {
+  const int flags = fcntl(fd, F_GETFL);
+  const bool appending = flags >= 0 && (flags & O_APPEND) != 0;
+  if (appending && fcntl(fd, F_SETFL, flags & ~O_APPEND) != 0) return -1;
+  const ssize_t n = pwrite(fd, data, bytes, at);
+  const int error = errno;
+  if (appending) fcntl(fd, F_SETFL, flags);
+  errno = error;
+  return n;
+}
+
 }  // namespace
 
 void InstallFileSeams(FileSeams* seams) { installedSeams = seams ? seams : &defaultSeams; }
@@ -110,30 +123,24 @@ int ReadAtMost(int fd, int64_t limit, int64_t expected, std::string& data) {
   return 0;
 }
 
-int WriteFully(int fd, std::string_view data, off_t at, Pieces* pieces) {
+int WriteFully(int fd, std::string_view data, off_t at, size_t* written) {
   size_t done = 0;
   int error = 0;
   while (done < data.size() && error == 0) {
     size_t want = data.size() - done;
     if ((error = Seams().WriteFailure(want)) != 0) break;
-    const ssize_t n = at < 0 ? write(fd, data.data() + done, want)
-                             : pwrite(fd, data.data() + done, want, at + static_cast<off_t>(done));
+    const off_t placed = at >= 0 ? -1 : static_cast<off_t>(Seams().EndWriteAt(fd, want));
+    const ssize_t n = at >= 0    ? pwrite(fd, data.data() + done, want, at + static_cast<off_t>(done))
+                      : placed < 0 ? write(fd, data.data() + done, want)
+                                   : PlacedWrite(fd, data.data() + done, want, placed);
     if (n < 0) {
       if (errno != EINTR) error = errno;
       continue;
     }
     Seams().Wrote(static_cast<size_t>(n));
     done += static_cast<size_t>(n);
-    if (pieces) {
-      // After a write on a file open for appending, the offset is where the piece ended.
-      const int64_t end = at < 0 ? lseek(fd, 0, SEEK_CUR) : at + static_cast<int64_t>(done);
-      const int64_t start = end - n;
-      if (end < 0 || (pieces->first >= 0 && start != pieces->end)) pieces->contiguous = false;
-      if (pieces->first < 0) pieces->first = start;
-      pieces->end = end;
-    }
   }
-  if (pieces) pieces->done = done;
+  if (written) *written = done;
   return error;
 }
 

@@ -36,16 +36,9 @@ int OpenRegularFile(const std::string& osPath, int flags, int& error, struct sta
 // Reads at most `limit` bytes from the start of an open file `expected` bytes long.
 int ReadAtMost(int fd, int64_t limit, int64_t expected, std::string& data);
 
-// Where the pieces of a write at a file's end went: the offset of the first and the end of the
-// last, whether each went on where the one before ended, and how many bytes were written.
-struct Pieces {
-  int64_t first = -1, end = -1;
-  bool contiguous = true;
-  size_t done = 0;
-};
 // Writes all of `data` at `at`, or with `at` -1 at the descriptor's offset (the file's end when
-// it is open for appending). `pieces`, when given, learns where each piece went.
-int WriteFully(int fd, std::string_view data, off_t at, Pieces* pieces = nullptr);
+// it is open for appending). `written`, when given, learns how many bytes went.
+int WriteFully(int fd, std::string_view data, off_t at, size_t* written = nullptr);
 int FlushFile(int fd);
 int TruncateFile(int fd, int64_t bytes);
 

@@ -57,12 +57,16 @@ int RecordFile::Attach(bool create) const {
   if (fd < 0) return error;
   fd_ = fd;
   writeError_ = writeError;
+  io::Seams().Opened(fd, static_cast<int64_t>(st.st_size), false);
   return 0;
 }
 
 void RecordFile::Close() {
   DropReadAhead(true);
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    io::Seams().Closing(fd_);
+    ::close(fd_);
+  }
   fd_ = -1;
   writeError_ = 0;
   open_ = false;
@@ -74,8 +78,23 @@ int64_t RecordFile::Length() const {
   if (!open_ || Attach(false) != 0) return 0;
   struct stat st;
   if (fstat(fd_, &st) != 0) return 0;
-  seenLength_ = static_cast<int64_t>(st.st_size);
-  return seenLength_;
+  return io::Seams().LengthSeen(fd_, static_cast<int64_t>(st.st_size), false);
+}
+
+int64_t RecordFile::FreshLength() const {
+  if (!open_ || Attach(false) != 0) return 0;
+  int64_t length = -1;
+  // Forced to ask the server, where a client keeps a file's attributes for a while.
+  struct statx sx;
+  if (statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx) == 0 &&
+      (sx.stx_mask & STATX_SIZE) != 0) {
+    length = static_cast<int64_t>(sx.stx_size);
+  } else {
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return 0;
+    length = static_cast<int64_t>(st.st_size);
+  }
+  return io::Seams().LengthSeen(fd_, length, true);
 }
 
 bool RecordFile::Stamp(FileStamp& stamp) const {
@@ -333,39 +352,75 @@ int RecordFile::ReadyToWrite() {
   return writeError_;
 }
 
+namespace {
+
+// How far from the file's length before an append its bytes are looked for: past what other
+// programs appending at the same moment write.
+constexpr int64_t kLandingReach = int64_t{4} << 20;
+
+// Opens the file anew for appending from its open: a client of a shared folder places the
+// writes of such an opening where the file ends, not where it last saw it end. Returns the
+// descriptor, or -1 with `error` set.
+int OpenForAppending(const std::string& path, int& error) {
+  struct stat st;
+  const int fd = io::OpenRegularFile(path, O_WRONLY | O_APPEND, error, st);
+  if (fd >= 0) io::Seams().Opened(fd, static_cast<int64_t>(st.st_size), true);
+  return fd;
+}
+
+// The bytes of the file from `at` on, as many as `out` holds, read from the file rather than
+// from what the system kept of it; false when fewer came.
+bool ReadFromTheFile(int fd, int64_t at, std::string& out) {
+  posix_fadvise(fd, static_cast<off_t>(at), static_cast<off_t>(out.size()), POSIX_FADV_DONTNEED);
+  const size_t wanted = out.size();
+  const size_t done = ReadAt(fd, out, static_cast<off_t>(at));
+  out.resize(done);
+  return done == wanted;
+}
+
+}  // namespace
+
 int RecordFile::AppendAtEnd(std::string_view bytes, EndAppend& landing, bool cutBackAlone) {
   DropReadAhead(false);
   landing = {};
   if (!open_) return EBADF;
   if (bytes.empty()) return 0;
   if (const int error = ReadyToWrite(); error != 0) return error;
-  // A test's client with a view of its own of the file's length writes where it saw the end.
-  const off_t at = io::Seams().AppendsAtLengthSeen() ? static_cast<off_t>(seenLength_) : -1;
-  // For this write only: Put's writes go where they are asked to.
-  const int flags = fcntl(fd_, F_GETFL);
-  if (at < 0 && (flags < 0 || fcntl(fd_, F_SETFL, flags | O_APPEND) != 0)) return errno;
+  // They land here or further on.
+  const int64_t from = FreshLength();
+  int error = 0;
+  const int fd = OpenForAppending(path_, error);
+  if (fd < 0) return error;
   io::Seams().BeforeEndWrite(true);
-  io::Pieces pieces;
-  int error = io::WriteFully(fd_, bytes, at, &pieces);
-  if (at < 0) fcntl(fd_, F_SETFL, flags);
-  landing.at = pieces.first;
-  landing.whole = pieces.done == bytes.size();
-  if (error == 0) error = io::FlushFile(fd_);
+  size_t done = 0;
+  error = io::WriteFully(fd, bytes, -1, &done);
+  landing.whole = done == bytes.size();
+  if (error == 0) error = io::FlushFile(fd);
+  io::Seams().Closing(fd);
+  ::close(fd);
+  if (done == 0) return error;
+
+  // Where the bytes written are, among those from the length before the write to the end.
+  const std::string_view written = bytes.substr(0, done);
+  const int64_t end = FreshLength();
+  std::string stretch(static_cast<size_t>(std::clamp<int64_t>(end - from, 0, kLandingReach)), '\0');
+  ReadFromTheFile(fd_, from, stretch);
+  const size_t found = stretch.find(written);
+  landing.at = found != std::string::npos ? from + static_cast<int64_t>(found)
+                                          : end - static_cast<int64_t>(written.size());
+  io::Seams().BeforeAppendReadBack(landing.at, static_cast<int64_t>(written.size()));
+  std::string landed(written.size(), '\0');
+  const bool there = found != std::string::npos && ReadFromTheFile(fd_, landing.at, landed) &&
+                     landed == written;
   if (error != 0) {
     // Cut back only while they end the file: what follows them is another program's.
-    const bool cutBack = cutBackAlone && pieces.done > 0 && pieces.contiguous &&
-                         Length() == pieces.end && io::TruncateFile(fd_, pieces.first) == 0;
-    landing.partLeft = pieces.done > 0 && !cutBack;
+    const bool cutBack = cutBackAlone && there &&
+                         FreshLength() == landing.at + static_cast<int64_t>(written.size()) &&
+                         io::TruncateFile(fd_, landing.at) == 0;
+    landing.partLeft = !cutBack;
     return error;
   }
-  if (!pieces.contiguous) return 0;
-  io::Seams().BeforeAppendReadBack(landing.at, static_cast<int64_t>(bytes.size()));
-  // What this program wrote is read from the file, not from what the system kept of it.
-  posix_fadvise(fd_, static_cast<off_t>(landing.at), static_cast<off_t>(bytes.size()),
-                POSIX_FADV_DONTNEED);
-  std::string landed(bytes.size(), '\0');
-  landing.readBack = ReadAt(fd_, landed, static_cast<off_t>(landing.at)) == landed.size() &&
-                     landed == bytes;
+  landing.readBack = there;
   return 0;
 }
 
@@ -378,10 +433,12 @@ int64_t RecordFile::SettledLength(int looks, int intervalMs,
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(intervalMs, 0)));
     if (whileWaiting) whileWaiting();
     io::Seams().BetweenLengthLooks();
-    const int64_t now = Length();
+    // A part that moves must be seen moving, where a client would keep the length it saw.
+    const int64_t now = FreshLength();
     partStays = now == length;
     length = now;
   }
+  if (partStays) io::Seams().PartOfARecordStays();
   return length;
 }
 
@@ -414,6 +471,11 @@ int RecordFile::LockExclusive(int waitMs, const std::function<void()>& whileWait
     if (whileWaiting) whileWaiting();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+int RecordFile::Flush() {
+  if (!open_) return EBADF;
+  return fd_ >= 0 ? io::FlushFile(fd_) : 0;
 }
 
 namespace testing {

@@ -40,6 +40,10 @@ class RecordFile {
 
   int RecordLength() const { return recordLength_; }
   int64_t Length() const;          // bytes; 0 for a missing file
+  // The length as the file's server has it now, where a client of a folder several machines
+  // share keeps its own view of it (which this renews, for the file's other openings on this
+  // machine too); as Length where the system cannot ask.
+  int64_t FreshLength() const;
   // The stamp of the file as it is open; false for a missing file.
   bool Stamp(FileStamp& stamp) const;
   int64_t RecordCount() const;     // whole records only: a short last record is not counted
@@ -88,24 +92,29 @@ class RecordFile {
 
   // Where the bytes of AppendAtEnd went.
   struct EndAppend {
-    int64_t at = -1;        // the offset of the first byte written; -1 when none was
-    bool readBack = false;  // written in one piece and read back there as they were written
+    int64_t at = -1;        // the offset of the first byte written, as found (else where the
+                            // file's end after the write puts it); -1 when none was written
+    bool readBack = false;  // found in one piece there and read back as they were written
     bool partLeft = false;  // the append failed after some of them may have reached the file
     bool whole = false;     // every one of them was written: a failure was the flush's
   };
-  // Appends `bytes` (any number of them) where the file ends at the moment of the write, as the
-  // system places a write on a file open for appending, never at a length read before: for a
-  // file other programs append to at the same time. Flushes them to the disk, then reads them
-  // back where they landed. A failure never cuts the file back, as another program may have
+  // Appends `bytes` (any number of them) where the file ends at the moment of the write, never
+  // at a length read before: for a file other programs append to at the same time. The write
+  // goes through an opening of the file made for it, for appending from its open, as a client
+  // of a shared folder honours appending only so. Flushes them to the disk, then finds where
+  // they landed among the bytes from the file's length before the write to its end after it, as
+  // the server has them (a client's offset after an append is where it believed the file ended),
+  // and reads them back there. A failure never cuts the file back, as another program may have
   // appended after them, unless `cutBackAlone` (for a caller that holds off the other programs
-  // of its kind): it is then cut back to where they began as long as nothing follows them.
+  // of its kind): it is then cut back to where they began as long as they end the file.
   // `landing.partLeft` says whether any of them may be in it. Returns 0 or the errno.
   int AppendAtEnd(std::string_view bytes, EndAppend& landing, bool cutBackAlone = false);
   // The length of a file other programs may be appending to. When it ends in part of a record,
   // the write of another may be under way (a write becomes visible a page at a time): looks
   // again, `looks` times in all `intervalMs` apart, running `whileWaiting` between looks, until
-  // it ends on a whole record. Returns the last length seen; `partStays` is set when the file
-  // still ends in part of a record that did not change since the look before.
+  // it ends on a whole record; the looks after the first ask the file's server (FreshLength).
+  // Returns the last length seen; `partStays` is set when the file still ends in part of a
+  // record that did not change since the look before.
   int64_t SettledLength(int looks, int intervalMs, const std::function<void()>& whileWaiting,
                         bool& partStays) const;
   // Takes an exclusive advisory lock on the file, which every program that asks for it
@@ -115,6 +124,8 @@ class RecordFile {
   // EWOULDBLOCK when it is still held then, kLocksUnsupported when the file system cannot lock,
   // or the errno (ReadyToWrite's for a file we may only read).
   int LockExclusive(int waitMs, const std::function<void()>& whileWaiting = {});
+  // Makes what was written through this opening durable. Returns 0 or the errno.
+  int Flush();
 
  private:
   // Opens the file when it exists, or with `create` makes it. Returns 0 or the errno.
@@ -130,8 +141,7 @@ class RecordFile {
   int recordLength_ = 0;
   bool open_ = false;
   mutable int fd_ = -1;             // -1 while the file does not exist
-  mutable int writeError_ = 0;      // the errno opening it for writing failed with: it only reads
-  mutable int64_t seenLength_ = 0;  // the length Length gave last
+  mutable int writeError_ = 0;  // the errno opening it for writing failed with: it only reads
 };
 
 

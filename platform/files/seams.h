@@ -36,18 +36,31 @@ class FileSeams {
   // Between a writer's look at where a file ends and its write there (`append`: an append's),
   // where another program's write may come.
   virtual void BeforeEndWrite(bool /*append*/) {}
-  // Once an append at the end is written and flushed, before it is read back where it landed.
+  // Once an append at the end is written and flushed, or failed with some of it written, and
+  // found where it landed, before it is read back (or cut back) there.
   virtual void BeforeAppendReadBack(int64_t /*at*/, int64_t /*bytes*/) {}
   // Between the looks of RecordFile::SettledLength at a file's length.
   virtual void BetweenLengthLooks() {}
+  // Once RecordFile::SettledLength has found a part of a record at the end that stays, before it
+  // returns: another program may pad it or write after it at that moment.
+  virtual void PartOfARecordStays() {}
   // Before a lock file found left behind is taken over.
   virtual void BeforeLeftLockTakenOver() {}
   // Whether a byte-range lock, once had, holds off no one (a folder whose every client keeps
   // its locks to itself).
   virtual bool LocksExcludeNothing() { return false; }
-  // Whether an append at the end goes at the length the file's opening last saw, as a client
-  // of a shared folder with a view of its own of a file's length writes.
-  virtual bool AppendsAtLengthSeen() { return false; }
+
+  // A client of a folder several machines share keeps a view of its own of a file's length.
+  // Told of every opening of a record file (its descriptor; `appending`: opened for appending)
+  // with the file's length then, and of its closing.
+  virtual void Opened(int /*fd*/, int64_t /*length*/, bool /*appending*/) {}
+  virtual void Closing(int /*fd*/) {}
+  // The length an opening gives for its file, of which the file system said `length`;
+  // `asked`: asked of the file's server (RecordFile::FreshLength), which renews the view.
+  virtual int64_t LengthSeen(int /*fd*/, int64_t length, bool /*asked*/) { return length; }
+  // Where a write of `bytes` at the descriptor's offset goes: -1 where the system puts it (the
+  // file's end for a descriptor open for appending), or else the offset a client writes at.
+  virtual int64_t EndWriteAt(int /*fd*/, size_t /*bytes*/) { return -1; }
 
   // Counts: bytes asked of a record file's reads; a whole-file read.
   virtual void RecordBytesAsked(int64_t /*bytes*/) {}

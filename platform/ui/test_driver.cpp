@@ -125,6 +125,11 @@ void AnswerFolder(std::string path) { Test().folders.push_back(std::move(path));
 void AnswerFont(bool ok, FontChoice choice) { Test().fonts.emplace_back(ok, std::move(choice)); }
 const FileDialogSpec& LastFileDialog() { return Test().lastFile; }
 
+bool WaitCursorShown() {
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
 void Click(Window dialog, int id) {
   WindowRec* c = Clickable(dialog, id);
   if (!c) return;

@@ -964,6 +964,16 @@ void SetCursor(Window window, Cursor c) {
   window->widget->setCursor(shape);
 }
 
+WaitCursor::WaitCursor() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  shown_ = true;
+}
+
+WaitCursor::~WaitCursor() {
+  if (shown_) QGuiApplication::restoreOverrideCursor();
+}
+
 void PumpMessages() {
   using Clock = std::chrono::steady_clock;
   static Clock::time_point last;

@@ -231,6 +231,18 @@ intptr_t CallOld(Proc old, Window window, Msg msg, intptr_t first, intptr_t seco
 
 enum class Cursor { Arrow, Cross, Hand, Wait };
 void SetCursor(Window window, Cursor c);
+// Shows the wait cursor over every window of the program for as long as it lives: a wait the
+// user is to see (a capture waiting for another desk); it goes with the last of nested ones.
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  bool shown_ = false;
+};
 
 // Lets pending window messages run (repaints, clicks); at most one pass every 10 ms.
 void PumpMessages();
@@ -328,6 +340,8 @@ void AnswerFolder(std::string path);     // "": cancelled
 void AnswerFont(bool ok, FontChoice choice = {});
 // What the last file dialog was asked with.
 const FileDialogSpec& LastFileDialog();
+// Whether the wait cursor shows over the program's windows (WaitCursor).
+bool WaitCursorShown();
 
 // Input as a user gives it: each goes through the control's procedure (subclasses included).
 void Click(Window dialog, int id);                 // button, check, option, graphic control

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "database/dialogs/capture_dialog.h"
+#include "database/value_append.h"
+#include "database/value_order.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
 #include "platform/files/lock_file.h"
@@ -75,8 +77,14 @@ class Capture : public databasetest::DatabaseTest {
            linkedDatabaseFolder +
            "\r\nLas capturas se graban sin bloqueo: una captura que recibe a la vez el mismo "
            "n\xFAmero de registro que otra de otro puesto se graba de nuevo con otro n\xFAmero, y "
-           "en una carpeta de red puede perderse un registro capturado en el mismo momento desde "
-           "otro puesto ...";
+           "cada registro grabado se lee con el n\xFAmero que se indica y solo con sus datos; en "
+           "una carpeta de red a\xFAn puede perderse un registro capturado en el mismo momento "
+           "desde otro puesto ...";
+  }
+  // What a capture that waited in vain for another desk says, with what it says of the desk.
+  static std::string Busy(const std::string& holder = "") {
+    return "La base de datos est\xE1 ocupada por otro puesto, no se ha grabado el formulario ..." +
+           holder + "\r\nInt\xE9ntelo de nuevo dentro de unos segundos ...";
   }
   // What a capture that cannot write the value file says.
   static std::string NotWritten(int errnum) {
@@ -88,9 +96,55 @@ class Capture : public databasetest::DatabaseTest {
     files::testing::ArmFailure(files::testing::Step::Lock, ENOLCK);
     files::testing::ArmFailure(files::testing::Step::LockFile, EACCES);
   }
+  using Values = std::vector<std::pair<std::string, std::string>>;
   // The values of Eva's order as every reader reads its record.
-  static std::vector<std::pair<std::string, std::string>> Eva() {
-    return {{"Cliente", "Eva"}, {"Importe", "8"}, {"Pagado", "1"}};
+  static Values Eva() { return {{"Cliente", "Eva"}, {"Importe", "8"}, {"Pagado", "1"}}; }
+  // The cells of a value of one of the fixture's fields, numbered `record`, as a desk writes them.
+  static std::string ValueCells(const std::string& field, const std::string& value,
+                                int64_t record) {
+    struct Field {
+      const char* name;
+      int32_t kind;
+      int16_t type, maxLength, spare;
+    };
+    static const Field fields[] = {
+        {"Cliente", 5, 3, 20, 11}, {"Importe", 6, 1, 10, 12}, {"Pagado", 7, 4, 1, 13}};
+    std::string cells;
+    for (const Field& f : fields) {
+      if (field != f.name) continue;
+      for (size_t k = 0; k < value.size(); ++k)
+        cells += EncodeValueCell(static_cast<uint8_t>(value[k]), f.kind, f.name, f.type,
+                                 f.maxLength, f.spare, record, k + 1 == value.size() ? 1 : 0);
+    }
+    return cells;
+  }
+  // The cells of a record of these values, in field order, as a desk writes them.
+  static std::string RecordCellsOf(const Values& values, int64_t record) {
+    std::string cells;
+    for (const auto& [field, value] : values) cells += ValueCells(field, value, record);
+    return cells;
+  }
+  // The records of the value file from the first to the record count, each as every reader reads
+  // it: its values, and each field's by the linked reader and by the template reader going
+  // through the records in order ("No datos" where the record has none).
+  void ExpectRecordsReadAs(const std::vector<Values>& records) {
+    EXPECT_EQ(GetLastRecordNumber(), static_cast<int64_t>(records.size()));
+    programFolder = linkedDatabaseFolder.substr(0, linkedDatabaseFolder.size() - 8);
+    templateDatabaseName = "Pedidos";
+    templateCellCursor = 1;
+    cachedRecordNumber = 0;
+    for (size_t r = 1; r <= records.size(); ++r) {
+      const Values& values = records[r - 1];
+      EXPECT_EQ(ReadRecordValues(valueFile, static_cast<int64_t>(r)), values) << r;
+      for (const char* field : {"Cliente", "Importe", "Pagado"}) {
+        std::string value = kNoData;
+        for (const auto& [name, v] : values)
+          if (name == field) value = v;
+        EXPECT_EQ(ReadRecordFieldValue(field, static_cast<int64_t>(r)), value) << r << " " << field;
+        EXPECT_EQ(ReadTemplateFieldValue(field, static_cast<int64_t>(r)), value)
+            << r << " " << field;
+      }
+    }
   }
   // Bytes added at the value file's end, as another desk's write adds them.
   void AppendRaw(const std::string& bytes) {
@@ -336,7 +390,7 @@ TEST_F(Capture, ProgramsCapturingAtOnceHoldOffOneAnotherWhateverTheFoldersLocksD
   size_t characters = 0;
   for (const auto& [name, lines] :
        CaptureAtOnce(linkedDatabaseFolder, {"A", "B", "C", "D"}, kEach,
-                     "--locks-exclude-nothing --stale-appends --pause 2000")) {
+                     "--locks-exclude-nothing --stale-lengths --pause 2000")) {
     for (const std::string& line : lines) {
       const auto [record, customer] = CapturedLine(line);
       EXPECT_TRUE(customers.emplace(record, customer).second)
@@ -399,22 +453,110 @@ TEST_F(Capture, ProgramsCapturingAtOnceWithoutLocksLoseNoRecord) {
   ExpectEveryRecordToldReadsAsCaptured(valueFile, customers);
 }
 
-// While another program holds the value file, the capture waits for it: when it lets go in
-// time the record is written, else nothing is and the capture says so.
-TEST_F(Capture, ACaptureWaitsForAnotherProgramWritingTheSameFile) {
+// A desk captures while this one waits for the lock, on a folder whose every client keeps the
+// value file's length it saw until it opens the file anew (a folder several machines share):
+// once this desk holds the lock, its record goes where the file ends, after the other desk's
+// record, which stays whole, and each is told the number it is read under.
+TEST_F(Capture, ARecordGoesWhereTheFileEndsOnAClientThatSawAnOlderLength) {
+  FillOrder("Eva", "8", 1);
+  files::testing::KeepsLengthsSeen();
+  files::LockFile other;  // the other desk's capture under way
+  ASSERT_EQ(other.Take(lockFile, 0, 10000), 0);
+  std::string luz;
+  valueScanStep = [&] {
+    if (!other.Held()) return;
+    other.Release();
+    luz = ArchiveCapturedForm({{"Cliente", "Luz"}, {"Importe", "9"}, {"Pagado", "0"}}).message;
+  };
+  EXPECT_EQ(CaptureAnsweringYes(), Report(4));
+  EXPECT_EQ(luz, Report(3));
+  const Values luzValues = {{"Cliente", "Luz"}, {"Importe", "9"}, {"Pagado", "0"}};
+  EXPECT_EQ(testfiles::ReadRaw(valueFile),
+            before + RecordCellsOf(luzValues, 3) + RecordCellsOf(Eva(), 4));
+  ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), luzValues,
+                       Eva()});
+}
+
+// The first capture of a run counts the whole value file before it takes the lock; under the
+// lock it follows the count over what was appended since and reads its own record back, so that
+// what it reads while it holds the lock is the same however long the file is.
+TEST_F(Capture, WhatACaptureReadsUnderTheLockDoesNotGrowWithTheFile) {
+  std::vector<int64_t> readUnderTheLock;
+  for (const int64_t records : {100, 10000}) {
+    SCOPED_TRACE(records);
+    std::string file = before;
+    for (int64_t r = 3; r < records + 3; ++r) file += RecordCellsOf(Eva(), r);
+    testfiles::WriteRaw(valueFile, file);
+    ForgetValueFileOrders();
+    files::LockFile other;  // another desk's capture, done while this one waits
+    ASSERT_EQ(other.Take(lockFile, 0, 10000), 0);
+    int64_t readBefore = -1;
+    const RecordAppend append = AppendNewRecord(
+        valueFile, 60000, 10000, [](int64_t record) { return RecordCellsOf(Eva(), record); },
+        [&] {
+          if (!other.Held()) return;
+          other.Release();
+          readBefore = files::testing::RecordBytesRead();
+        });
+    ASSERT_EQ(append.error, 0);
+    EXPECT_EQ(append.record, records + 3);
+    ASSERT_GE(readBefore, 0);
+    readUnderTheLock.push_back(files::testing::RecordBytesRead() - readBefore);
+  }
+  EXPECT_EQ(readUnderTheLock[0], readUnderTheLock[1]);
+  EXPECT_LT(readUnderTheLock[0], 100 * 54 * 5);
+}
+
+// Without any lock, another desk captures between this one's count and its write and gives its
+// record the same number, leaving the amount empty: this desk's record is written again under
+// the next number, and the copy left behind lends none of its values to the other desk's record.
+TEST_F(Capture, ACopyWrittenAgainLendsNoValueToTheRecordOfItsNumber) {
+  FillOrder("Eva", "777", 1);
+  std::string other;
+  files::testing::BeforeNextEndWrite([&] {
+    NoLocks();
+    other = ArchiveCapturedForm({{"Cliente", "YYY"}, {"Importe", ""}, {"Pagado", "0"}}).message;
+  });
+  NoLocks();
+  EXPECT_EQ(CaptureAnsweringYes(), Report(4));
+  EXPECT_EQ(other, Report(3) + Notice());
+  const Values yyy = {{"Cliente", "YYY"}, {"Pagado", "0"}};
+  const Values eva = {{"Cliente", "Eva"}, {"Importe", "777"}, {"Pagado", "1"}};
+  const std::string after = testfiles::ReadRaw(valueFile);
+  // The copy stays where it landed, its cells named as no field is named.
+  const std::string copy = RecordCellsOf(eva, 3);
+  ASSERT_EQ(after.size(), before.size() + 54 * 4 + 2 * copy.size());
+  const std::string left = after.substr(before.size() + 54 * 4, copy.size());
+  for (size_t at = 0; at < left.size(); at += 54)
+    EXPECT_EQ(DecodeValueCell(left.substr(at, 54)).fieldName.size(), 31u);
+  EXPECT_EQ(after.substr(before.size() + 54 * 4 + copy.size()), RecordCellsOf(eva, 4));
+  ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), yyy, eva});
+}
+
+// While another desk holds the value file, the capture waits for it, and the wait cursor shows
+// while it waits: when the other lets go in time the record is written, else nothing is and the
+// capture says so and what to do. The cursor is as it was once the capture is done.
+TEST_F(Capture, ACaptureWaitsForAnotherDeskWritingTheSameFileAndShowsItWaits) {
   FillOrder("Eva", "8", 1);
   captureLockWaitMs = 30;
   files::RecordFile other;
   ASSERT_EQ(other.Open(valueFile, 54), 0);
   ASSERT_EQ(other.LockExclusive(0), 0);
-  EXPECT_EQ(CaptureAnsweringYes(),
-            "La base de datos esta ocupada por otro programa, no se ha grabado el formulario ...");
+  EXPECT_EQ(CaptureAnsweringYes(), Busy());
   EXPECT_EQ(testfiles::ReadRaw(valueFile), before);
+  EXPECT_FALSE(ui::testing::WaitCursorShown());
 
-  // The other program is done while this one waits.
+  // The other desk is done while this one waits.
   captureLockWaitMs = 60000;
-  valueScanStep = [&] { other.Close(); };
+  bool shownWhileWaiting = false;
+  valueScanStep = [&] {
+    if (!ui::testing::WaitCursorShown()) return;
+    shownWhileWaiting = true;
+    other.Close();
+  };
   EXPECT_EQ(CaptureAnsweringYes(), "El formulario ha sido grabado ...\r\nN\xFAmero de Registro 3");
+  EXPECT_TRUE(shownWhileWaiting);
+  EXPECT_FALSE(ui::testing::WaitCursorShown());
   EXPECT_FALSE(other.IsOpen());
   EXPECT_EQ(ReadRecordFieldValue("Cliente", 3), "Eva");
   // The wait is one of the values a run starts with.
@@ -460,9 +602,7 @@ TEST_F(Capture, ALockFileOfAnotherDeskIsWaitedForOrTakenOverWhenLeftBehind) {
     std::string message;
   };
   const Case cases[] = {
-      {"just written", 0, 30, 10000,
-       "La base de datos esta ocupada por otro programa, no se ha grabado el formulario "
-       "...\r\nLa ocupa " + byOther + " ..."},
+      {"just written", 0, 30, 10000, Busy("\r\nLa ocupa " + byOther + " ...")},
       {"written an hour ago", 3600, 0, 10000, Report(3) + leftByOther},
       {"unchanged while the capture waits", 0, 60000, 50, Report(3) + leftByOther},
   };
@@ -567,48 +707,81 @@ TEST_F(Capture, AFolderWithoutLocksIsCapturedIntoAndToldOnceARun) {
   }
 }
 
-// A value file that ends in part of a cell (a desk killed in the middle of its record's first
-// cell, whatever part of it it wrote): with the lock or without, the part is padded to a whole
-// cell at its own place and the record goes after it, under a number after the killed desk's,
-// which the part's cell is given where the part lacks it. No record before reads otherwise than
-// it did, though the last of them has no value of the part's field for the padding to complete.
-// Padding is zeros but for that number and the last-character flag.
-TEST_F(Capture, APartOfACellAtTheEndIsPaddedAtItsPlaceAndTheRecordTakesANumberAfterIt) {
-  using Values = std::vector<std::pair<std::string, std::string>>;
-  // Record 3 without an amount, then the killed desk's record 4, whose first value is one.
-  FillOrder("Ana", "", 1);
-  ASSERT_EQ(CaptureAnsweringYes(), Report(3));
-  const std::string base = testfiles::ReadRaw(valueFile);
-  const std::vector<Values> records = {ReadRecordValues(valueFile, 1),
-                                       ReadRecordValues(valueFile, 2),
-                                       ReadRecordValues(valueFile, 3)};
-  ASSERT_EQ(records[2], (Values{{"Cliente", "Ana"}, {"Pagado", "1"}}));
-  const std::string killed = EncodeValueCell('7', 6, "Importe", 1, 10, 12, 4, 0);
-  std::string padding(54, '\0');
-  padding[40] = 4;
-  padding[50] = 1;
-  // Every size of part, with and without the lock in turn.
+// A value file that ends in part of a cell, of every size, left by a desk killed in its record's
+// first cell or in a later one: after a whole value (even sizes) or within a value (odd sizes,
+// which fall on either side of every size at which what the part holds changes). Two desks
+// without any lock find it; the second pads it after the first has padded it and written its
+// record. The padding depends on the part and the cell before it alone, so both write the same
+// bytes there: the part's cell joins the record of the cell before it, or the record its own
+// number's bytes name, and it ends a value only where it goes on with the value of the cell
+// before. No record reads a value its desk did not write (the record before the part has no
+// value of the part's field for it to complete), and each desk is told the number its record is
+// read under, by every reader.
+TEST_F(Capture, TwoDesksPadAPartOfACellAtTheEndAlikeWhateverItHolds) {
+  // Record 3 without an amount, then the killed desk's record 4.
+  const std::string base = before + ValueCells("Cliente", "Ana", 3) + ValueCells("Pagado", "1", 3);
+  const std::vector<Values> kept = {ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2),
+                                    {{"Cliente", "Ana"}, {"Pagado", "1"}}};
+  const Values luz = {{"Cliente", "Luz"}, {"Importe", "9"}, {"Pagado", "0"}};
+  enum Where { firstCell, laterValue, withinValue };
+  struct Kind {
+    Where where;
+    std::string whole;  // the killed desk's whole cells
+    std::string cell;   // the one it was writing
+  };
+  const Kind kinds[] = {
+      {firstCell, "", ValueCells("Importe", "77", 4).substr(0, 54)},
+      {laterValue, ValueCells("Cliente", "ABC", 4), ValueCells("Importe", "77", 4).substr(0, 54)},
+      {withinValue, ValueCells("Cliente", "ABCD", 4).substr(0, 108),
+       ValueCells("Cliente", "ABCD", 4).substr(108, 54)},
+  };
+  const std::string folder = linkedDatabaseFolder;
   for (size_t part = 1; part < 54; ++part) {
-    const bool locks = part % 2 == 0;
-    SCOPED_TRACE(testing::Message() << part << " bytes, locks " << locks);
-    const std::string folder = linkedDatabaseFolder;
-    RestoreEveryStart();
-    linkedDatabaseFolder = folder;
-    testfiles::WriteRaw(valueFile, base + killed.substr(0, part));
-    AllocateStore();
-    objectCount = 1;
-    FillOrder("Eva", "8", 1);
-    if (!locks) NoLocks();
-    EXPECT_EQ(CaptureAnsweringYes(), Report(5) + (locks ? "" : Notice()));
-    const std::string after = testfiles::ReadRaw(valueFile);
-    ASSERT_EQ(after.size(), base.size() + 54 * 6);
-    EXPECT_EQ(after.substr(base.size(), 54), killed.substr(0, part) + padding.substr(part));
-    EXPECT_EQ(after.substr(base.size() + 54, 54),
-              EncodeValueCell('E', 5, "Cliente", 3, 20, 11, 5, 0));
-    for (int64_t record = 1; record <= 3; ++record)
-      EXPECT_EQ(ReadRecordValues(valueFile, record), records[record - 1]) << record;
-    EXPECT_EQ(ReadRecordValues(valueFile, 5), Eva());
-    if (HasFailure()) return;
+    for (const Kind& kind : {kinds[0], kinds[part % 2 == 0 ? 1 : 2]}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind.where << ", " << part << " bytes");
+      RestoreEveryStart();
+      linkedDatabaseFolder = folder;
+      const std::string left = base + kind.whole + kind.cell.substr(0, part);
+      testfiles::WriteRaw(valueFile, left);
+      AllocateStore();
+      objectCount = 1;
+      FillOrder("Luz", "9", 0);
+      std::string first, paddedByFirst;
+      files::testing::OnceAPartStays([&] {
+        NoLocks();
+        first = ArchiveCapturedForm({{"Cliente", "Eva"}, {"Importe", "8"}, {"Pagado", "1"}}).message;
+        paddedByFirst = testfiles::ReadRaw(valueFile).substr(left.size() - part, 54);
+      });
+      NoLocks();
+      const std::string second = CaptureAnsweringYes();
+
+      // The part's cell joins record 3 where it holds no byte of its number and begins the
+      // killed desk's record; the killed desk's record 4 otherwise.
+      const bool joinsRecordBefore = kind.where == firstCell && part <= 40;
+      const int64_t told = joinsRecordBefore ? 4 : 5;
+      EXPECT_EQ(first, Report(told) + Notice());
+      EXPECT_EQ(second, Report(told + 1));
+      const std::string after = testfiles::ReadRaw(valueFile);
+      const size_t padded = left.size() - part;
+      EXPECT_EQ(after.substr(0, left.size()), left);
+      EXPECT_EQ(after.substr(padded, 54), paddedByFirst);
+      EXPECT_EQ(DecodeValueCell(paddedByFirst).recordNumber, told - 1);
+      EXPECT_EQ(after.substr(padded + 54), RecordCellsOf(Eva(), told) + RecordCellsOf(luz, told + 1));
+
+      std::vector<Values> records = kept;
+      if (!joinsRecordBefore) {
+        // The killed desk's record: its whole values, and the value the padding ends.
+        const bool ended = kind.where == withinValue && part > 4 && part <= 50;
+        records.push_back(kind.where == firstCell ? Values{}
+                          : ended                 ? Values{{"Cliente", "ABC"}}
+                          : kind.where == laterValue ? Values{{"Cliente", "ABC"}}
+                                                     : Values{});
+      }
+      records.push_back(Eva());
+      records.push_back(luz);
+      ExpectRecordsReadAs(records);
+      if (HasFailure()) return;
+    }
   }
 }
 
@@ -636,37 +809,10 @@ TEST_F(Capture, APartHoldingTheFirstBytesOfItsNumberIsPaddedToItsRecord) {
   }
 }
 
-// Two desks find the same part of a cell at the end and pad it: the second pads it with the same
-// bytes at its place, after the first desk's record, and its own record lands on the cells.
-TEST_F(Capture, TwoDesksThatPadOnePartOfACellBothLandOnTheCells) {
-  const std::string part = EncodeValueCell('Z', 5, "Cliente", 3, 20, 11, 3, 0).substr(0, 30);
-  AppendRaw(part);
-  FillOrder("Eva", "8", 1);
-  std::string other;
-  // The other desk captures between this one's look at the part and its write.
-  files::testing::BeforeNextEndWrite([&] {
-    NoLocks();
-    other = ArchiveCapturedForm({{"Cliente", "Luz"}, {"Importe", "9"}, {"Pagado", "0"}}).message;
-  });
-  NoLocks();
-  EXPECT_EQ(CaptureAnsweringYes(), Report(5));
-  EXPECT_EQ(other, Report(4) + Notice());
-  const std::string after = testfiles::ReadRaw(valueFile);
-  ASSERT_EQ(after.size(), before.size() + 54 * 11);
-  std::string padded = part + std::string(24, '\0');
-  padded[40] = 3;
-  padded[50] = 1;
-  EXPECT_EQ(after.substr(before.size(), 54), padded);
-  EXPECT_EQ(ReadRecordValues(valueFile, 4),
-            (std::vector<std::pair<std::string, std::string>>{
-                {"Cliente", "Luz"}, {"Importe", "9"}, {"Pagado", "0"}}));
-  EXPECT_EQ(ReadRecordValues(valueFile, 5), Eva());
-}
-
 // A part of a cell at the end that moves while it is looked at is another desk's write under
 // way: it is not padded. When it comes to a whole cell the record follows it; when it is still
 // moving at the write, the record lands off the cells, is not read under its number and is
-// written again once the part stays, under a number the reader gives no other record.
+// written again once the part stays, under a number whose record it alone is read as.
 TEST_F(Capture, APartOfACellStillBeingWrittenIsNotPadded) {
   const std::string cell = EncodeValueCell('Z', 5, "Cliente", 3, 20, 11, 3, 1);
   for (const bool completes : {true, false}) {
@@ -703,7 +849,7 @@ TEST_F(Capture, APartOfACellStillBeingWrittenIsNotPadded) {
       EXPECT_LT(written, 54u);
       const size_t told = message.find("Registro ") + 9;
       const int64_t record = std::stoll(message.substr(told));
-      EXPECT_GT(record, 3);
+      EXPECT_GE(record, 3);
       EXPECT_EQ(message, Report(record) + Notice());
       EXPECT_EQ(ReadRecordValues(valueFile, record), Eva());
       EXPECT_EQ(after.size() % 54, 0u);

@@ -4,7 +4,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 namespace files::testing {
@@ -33,8 +35,18 @@ class FaultSeams final : public FileSeams {
   std::function<void()> betweenLengthLooks;
   std::function<void()> beforeNextEndWrite;
   std::function<void()> beforeLeftLockTakenOver;
+  std::function<void()> partOfARecordStays;
   bool locksExcludeNothing = false;
-  bool appendsAtLengthSeen = false;
+  // The openings of record files, by descriptor: the length each saw last and whether it was
+  // opened for appending; kept whatever the mode, so that files open when a test turns it on
+  // keep theirs. Touched from the processes' threads that open files.
+  struct Opening {
+    int64_t seen = 0;
+    bool appending = false;
+  };
+  std::mutex openingsMutex;
+  std::unordered_map<int, Opening> openings;
+  std::atomic<bool> keepsLengthsSeen{false};
   // Counted from the read-ahead threads of record files too.
   std::atomic<int64_t> wholeFileReads{0};
   std::atomic<int64_t> recordBytesAsked{0};
@@ -47,8 +59,9 @@ class FaultSeams final : public FileSeams {
     betweenLengthLooks = nullptr;
     beforeNextEndWrite = nullptr;
     beforeLeftLockTakenOver = nullptr;
+    partOfARecordStays = nullptr;
     locksExcludeNothing = false;
-    appendsAtLengthSeen = false;
+    keepsLengthsSeen = false;
   }
 
   int Failure(Step step) override {
@@ -81,8 +94,32 @@ class FaultSeams final : public FileSeams {
     if (betweenLengthLooks) betweenLengthLooks();
   }
   void BeforeLeftLockTakenOver() override { RunOnce(beforeLeftLockTakenOver); }
+  void PartOfARecordStays() override { RunOnce(partOfARecordStays); }
   bool LocksExcludeNothing() override { return locksExcludeNothing; }
-  bool AppendsAtLengthSeen() override { return appendsAtLengthSeen; }
+  void Opened(int fd, int64_t length, bool appending) override {
+    const std::lock_guard<std::mutex> lock(openingsMutex);
+    openings[fd] = {length, appending};
+  }
+  void Closing(int fd) override {
+    const std::lock_guard<std::mutex> lock(openingsMutex);
+    openings.erase(fd);
+  }
+  int64_t LengthSeen(int fd, int64_t length, bool asked) override {
+    const std::lock_guard<std::mutex> lock(openingsMutex);
+    const auto opening = openings.find(fd);
+    if (!keepsLengthsSeen || opening == openings.end()) return length;
+    if (asked) opening->second.seen = length;
+    return opening->second.seen;
+  }
+  int64_t EndWriteAt(int fd, size_t bytes) override {
+    const std::lock_guard<std::mutex> lock(openingsMutex);
+    const auto opening = openings.find(fd);
+    if (!keepsLengthsSeen || opening == openings.end()) return -1;
+    // The client takes the file to end after what it wrote, wherever that went.
+    const int64_t at = opening->second.appending ? -1 : opening->second.seen;
+    opening->second.seen += static_cast<int64_t>(bytes);
+    return at;
+  }
   void RecordBytesAsked(int64_t bytes) override { recordBytesAsked += bytes; }
   void WholeFileRead() override { ++wholeFileReads; }
 };
@@ -118,7 +155,11 @@ void BeforeNextEndWrite(std::function<void()> hook) {
 
 void LocksExcludeNothing() { Faults().locksExcludeNothing = true; }
 
-void AppendsAtLengthSeen() { Faults().appendsAtLengthSeen = true; }
+void KeepsLengthsSeen() { Faults().keepsLengthsSeen = true; }
+
+void OnceAPartStays(std::function<void()> hook) {
+  Faults().partOfARecordStays = std::move(hook);
+}
 
 void BeforeLeftLockTakenOver(std::function<void()> hook) {
   Faults().beforeLeftLockTakenOver = std::move(hook);

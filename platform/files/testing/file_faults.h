@@ -34,22 +34,30 @@ void BeforeNextEndWrite(std::function<void()> hook);
 // and succeeds, as on a folder whose every client keeps its locks to itself (NFS mounted with
 // nolock, some FUSE file systems).
 void LocksExcludeNothing();
-// From now until ResetFailures, RecordFile::AppendAtEnd writes at the length its opening last
-// saw (Length, SettledLength) instead of where the file ends, as a client of a shared folder
-// that keeps its own view of a file's length does.
-void AppendsAtLengthSeen();
+// From now until ResetFailures, every opening of a record file keeps the length the file had
+// when it was opened, or when it last asked the file's server (RecordFile::FreshLength), as the
+// file's length, grown by what it wrote at the end; and it writes at the end there unless it
+// was opened for appending, as a client of a folder several machines share that keeps its own
+// view of a file's length until it opens the file anew, and honours appending only where the
+// file was opened for it.
+void KeepsLengthsSeen();
 // The next lock file LockFile::Take finds left behind first runs `hook`, before Take takes it
 // over, as another program finding it at the same moment would; the hook is taken away as it
 // runs.
 void BeforeLeftLockTakenOver(std::function<void()> hook);
 // From now until ResetFailures, RecordFile::AppendAtEnd runs `hook` with where its bytes landed
-// (the offset of the first, and how many) once they are written and flushed, before it reads
-// them back: a test writes other bytes there, as another program writing at the same moment
-// would. An empty hook takes it away.
+// (the offset of the first, and how many) once they are written and flushed, or the write failed
+// with some of them written, before it reads them back or cuts them back: a test writes other
+// bytes there or after them, as another program writing at the same moment would. An empty hook
+// takes it away.
 void BeforeAppendReadBack(std::function<void(int64_t at, int64_t bytes)> hook);
 // From now until ResetFailures, RecordFile::SettledLength runs `hook` between its looks at the
 // file's length, as another program's write would go on there. An empty hook takes it away.
 void BetweenLengthLooks(std::function<void()> hook);
+// The next time RecordFile::SettledLength finds a part of a record at the end that stays, it
+// runs `hook` before it returns, as another program padding that part and writing after it at
+// that moment would; the hook is taken away as it runs.
+void OnceAPartStays(std::function<void()> hook);
 // How many whole-file reads (ReadWholeFile, ReadTextLines) ran since the process began.
 int64_t WholeFileReads();
 // How many bytes the reads of record files (RecordFile's reads, its reads ahead and the reads

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -236,7 +237,7 @@ TEST(FailureSeam, AFailedAppendAtTheEndIsCutBackAloneWhileNothingFollowsIt) {
     Step step;
     int64_t afterBytes;
     bool cutBackFails;
-    bool followed;  // another program's bytes follow the append (written at a stale length)
+    bool followed;  // another program's bytes follow the append before it is looked at
     const char* left;
     bool partLeft, whole;
   };
@@ -250,11 +251,12 @@ TEST(FailureSeam, AFailedAppendAtTheEndIsCutBackAloneWhileNothingFollowsIt) {
     files::RecordFile f;
     ASSERT_EQ(f.Open(path, 4), 0);
     ASSERT_EQ(f.Length(), 4);
-    if (c.followed) {
-      files::testing::AppendsAtLengthSeen();
-      WriteRaw(path, "AAAABBBB");
-    }
     FailureScope fail(c.step, EIO, c.afterBytes);
+    if (c.followed) {
+      files::testing::BeforeAppendReadBack([&](int64_t, int64_t) {
+        std::ofstream(path, std::ios::binary | std::ios::app) << "BB";
+      });
+    }
     if (c.cutBackFails) files::testing::ArmFailure(Step::Truncate, EIO);
     files::RecordFile::EndAppend landing;
     EXPECT_EQ(f.AppendAtEnd("CCCC", landing, true), EIO);

@@ -356,7 +356,9 @@ TEST(RecordFile, AWriteAtAnOffsetPutsTheBytesThereAsTheyAre) {
 }
 
 // The ways of a shared folder a test can put on the files layer: locks that hold off no one, and
-// appends at the length the opening last saw rather than where the file ends.
+// a client that keeps the length it saw until it opens the file anew or asks the server. Its
+// writes at that length go over what another client appended; its appends go where the file
+// ends, and ask the server where they landed.
 TEST(RecordFile, ASharedFoldersWaysCanBePutOnTheFiles) {
   const std::string path = testenv::NewFolder("shared-ways") + "v.dat";
   WriteRaw(path, "AAAA");
@@ -364,20 +366,28 @@ TEST(RecordFile, ASharedFoldersWaysCanBePutOnTheFiles) {
   ASSERT_EQ(f.Open(path, 4), 0);
   ASSERT_EQ(other.Open(path, 4), 0);
   files::testing::LocksExcludeNothing();
-  files::testing::AppendsAtLengthSeen();
+  files::testing::KeepsLengthsSeen();
   EXPECT_EQ(f.LockExclusive(0), 0);
   EXPECT_EQ(other.LockExclusive(0), 0);
-  EXPECT_EQ(f.Length(), 4);
   std::ofstream(path, std::ios::binary | std::ios::app) << "BBBB";  // another client
+  EXPECT_EQ(f.Length(), 4);
+  files::RecordFile anew;
+  ASSERT_EQ(anew.Open(path, 4), 0);
+  EXPECT_EQ(anew.Length(), 8);
+  ASSERT_EQ(f.Append("CCCC"), 0);
+  EXPECT_EQ(ReadRaw(path), "AAAACCCC");
+  std::ofstream(path, std::ios::binary | std::ios::app) << "DD";
   files::RecordFile::EndAppend landing;
-  ASSERT_EQ(f.AppendAtEnd("CC", landing), 0);
-  EXPECT_EQ(landing.at, 4);
+  ASSERT_EQ(f.AppendAtEnd("EE", landing), 0);
+  EXPECT_EQ(landing.at, 10);
   EXPECT_TRUE(landing.readBack);
-  EXPECT_EQ(ReadRaw(path), "AAAACCBB");
+  EXPECT_EQ(ReadRaw(path), "AAAACCCCDDEE");
+  EXPECT_EQ(f.Length(), 12);
+  std::ofstream(path, std::ios::binary | std::ios::app) << "FF";
+  EXPECT_EQ(f.Length(), 12);
+  EXPECT_EQ(f.FreshLength(), 14);
+  EXPECT_EQ(f.Length(), 14);
   files::testing::ResetFailures();
-  ASSERT_EQ(f.AppendAtEnd("DD", landing), 0);
-  EXPECT_EQ(landing.at, 8);
-  EXPECT_EQ(ReadRaw(path), "AAAACCBBDD");
   EXPECT_EQ(other.LockExclusive(0), 0);
   EXPECT_EQ(f.LockExclusive(0), EWOULDBLOCK);
 }

@@ -208,6 +208,23 @@ TEST_F(InputTest, CursorsCanBeSet) {
   EXPECT_EQ(WidgetOf(canvas)->cursor().shape(), Qt::CrossCursor);
 }
 
+// The wait cursor shows over every window while a WaitCursor lives, once for nested ones, and
+// goes with the last of them.
+TEST_F(InputTest, TheWaitCursorShowsWhileAWaitLasts) {
+  EXPECT_FALSE(ui::testing::WaitCursorShown());
+  {
+    ui::WaitCursor waiting;
+    EXPECT_TRUE(ui::testing::WaitCursorShown());
+    {
+      ui::WaitCursor nested;
+      EXPECT_TRUE(ui::testing::WaitCursorShown());
+    }
+    EXPECT_TRUE(ui::testing::WaitCursorShown());
+  }
+  EXPECT_FALSE(ui::testing::WaitCursorShown());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(InputTest, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
   // Typed in an edit: the default button.
   ui::SetFocus(ui::Item(d, kEdit));
