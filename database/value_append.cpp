@@ -164,26 +164,16 @@ RecordAppend AppendNewRecord(std::string_view path, int waitMs, int staleMs,
   if ((append.error = file.Open(path, kZbdEntryLength)) != 0) return append;
   // A file that cannot be written says so before any lock is asked for.
   if ((append.error = file.ReadyToWrite()) != 0) return append;
-  const auto asked = std::chrono::steady_clock::now();
-  files::LockFile lockFile;
-  const int lockFileError = lockFile.Take(ValueLockFilePath(path), waitMs, staleMs, whileWaiting);
-  if (lockFile.TookOver()) append.leftBy = lockFile.Holder();
-  if (lockFileError != 0 && lockFileError != files::kNoLockFiles) {
-    if (lockFileError == EWOULDBLOCK) append.holder = lockFile.Holder();
-    append.error = lockFileError;
-    append.lockRefused = true;
-    return append;
-  }
-  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - asked);
-  const int lockError =
-      file.LockExclusive(std::max(waitMs - static_cast<int>(waited.count()), 0), whileWaiting);
-  if (lockError != 0 && lockError != files::kLocksUnsupported) {
+  files::AppendLock lock;
+  const int lockError = lock.Take(path, waitMs, staleMs, whileWaiting);
+  if (lock.TookOver()) append.leftBy = lock.LeftBy();
+  if (lockError != 0) {
+    if (lockError == EWOULDBLOCK) append.holder = lock.Holder();
     append.error = lockError;
     append.lockRefused = true;
     return append;
   }
-  append.unlocked = !lockFile.Held() && lockError != 0;
+  append.unlocked = lock.Holding() == files::AppendLock::Holds::nothing;
   for (int tries = 1;; ++tries) {
     if ((append.error = PadPartOfACell(file, path, whileWaiting)) != 0) return append;
     const int64_t countedAt = file.Length();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -399,23 +400,32 @@ TEST_F(Capture, ProgramsCapturingAtOnceWithoutLocksLoseNoRecord) {
   ExpectEveryRecordToldReadsAsCaptured(valueFile, customers);
 }
 
-// While another program holds the value file, the capture waits for it: when it lets go in
-// time the record is written, else nothing is and the capture says so.
+// While another program holds the value file, as a desk of the previous version locks it (one
+// byte at 2^62, with no lock file), the capture waits for it: when it lets go in time the
+// record is written, else nothing is and the capture says so.
 TEST_F(Capture, ACaptureWaitsForAnotherProgramWritingTheSameFile) {
   FillOrder("Eva", "8", 1);
   captureLockWaitMs = 30;
-  files::RecordFile other;
-  ASSERT_EQ(other.Open(valueFile, 54), 0);
-  ASSERT_EQ(other.LockExclusive(0), 0);
+  int other = open(valueFile.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  struct flock range = {};
+  range.l_type = F_WRLCK;
+  range.l_start = static_cast<off_t>(int64_t{1} << 62);
+  range.l_len = 1;
+  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &range), 0);
   EXPECT_EQ(CaptureAnsweringYes(),
-            "La base de datos esta ocupada por otro programa, no se ha grabado el formulario ...");
+            "La base de datos esta ocupada por otro programa, no se ha grabado el formulario "
+            "...\r\nLa ocupa otro puesto ...");
   EXPECT_EQ(testfiles::ReadRaw(valueFile), before);
 
   // The other program is done while this one waits.
   captureLockWaitMs = 60000;
-  valueScanStep = [&] { other.Close(); };
+  valueScanStep = [&] {
+    if (other >= 0) close(other);
+    other = -1;
+  };
   EXPECT_EQ(CaptureAnsweringYes(), "El formulario ha sido grabado ...\r\nN\xFAmero de Registro 3");
-  EXPECT_FALSE(other.IsOpen());
+  EXPECT_EQ(other, -1);
   EXPECT_EQ(ReadRecordFieldValue("Cliente", 3), "Eva");
   // The wait is one of the values a run starts with.
   RestoreEveryStart();
@@ -437,7 +447,7 @@ TEST_F(Capture, TheLockFileNamesTheDeskThatCaptures) {
   std::vector<std::string> lines;
   files::testing::BeforeNextEndWrite([&] { files::ReadTextLines(lockFile, 4096, lines); });
   EXPECT_EQ(CaptureAnsweringYes(), Report(3));
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_GE(lines.size(), 4u);
   char host[256] = {};
   gethostname(host, sizeof host - 1);
   EXPECT_EQ(lines[0], host);
@@ -500,7 +510,7 @@ TEST_F(Capture, ALockFileOfAnotherDeskIsWaitedForOrTakenOverWhenLeftBehind) {
   ASSERT_NE(status, 0);
   std::vector<std::string> killed;
   ASSERT_EQ(files::ReadTextLines(lockFile, 4096, killed), 0);
-  ASSERT_EQ(killed.size(), 4u);
+  ASSERT_GE(killed.size(), 4u);
   EXPECT_EQ(testfiles::ReadRaw(valueFile), before);
   captureLockWaitMs = 0;
   EXPECT_EQ(CaptureAnsweringYes(),

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -26,14 +27,15 @@ class FaultSeams final : public FileSeams {
     int errnum = 0;
     int64_t afterBytes = 0;  // for a write: how many bytes go before it fails
   };
-  std::array<Armed, 8> armed;
+  std::array<Armed, kStepCount> armed;
   int fired = 0;
   int appendPauseUs = 0;
   std::function<void(int64_t at, int64_t bytes)> beforeAppendReadBack;
   std::function<void()> betweenLengthLooks;
   std::function<void()> beforeNextEndWrite;
-  std::function<void()> beforeLeftLockTakenOver;
+  std::function<void(TakeOverStep)> afterTakeOverStep;
   bool locksExcludeNothing = false;
+  std::string machineName;
   bool appendsAtLengthSeen = false;
   // Counted from the read-ahead threads of record files too.
   std::atomic<int64_t> wholeFileReads{0};
@@ -46,8 +48,9 @@ class FaultSeams final : public FileSeams {
     beforeAppendReadBack = nullptr;
     betweenLengthLooks = nullptr;
     beforeNextEndWrite = nullptr;
-    beforeLeftLockTakenOver = nullptr;
+    afterTakeOverStep = nullptr;
     locksExcludeNothing = false;
+    machineName.clear();
     appendsAtLengthSeen = false;
   }
 
@@ -80,8 +83,11 @@ class FaultSeams final : public FileSeams {
   void BetweenLengthLooks() override {
     if (betweenLengthLooks) betweenLengthLooks();
   }
-  void BeforeLeftLockTakenOver() override { RunOnce(beforeLeftLockTakenOver); }
+  void AfterTakeOverStep(TakeOverStep step) override {
+    if (afterTakeOverStep) afterTakeOverStep(step);
+  }
   bool LocksExcludeNothing() override { return locksExcludeNothing; }
+  std::string MachineName() override { return machineName; }
   bool AppendsAtLengthSeen() override { return appendsAtLengthSeen; }
   void RecordBytesAsked(int64_t bytes) override { recordBytesAsked += bytes; }
   void WholeFileRead() override { ++wholeFileReads; }
@@ -120,9 +126,11 @@ void LocksExcludeNothing() { Faults().locksExcludeNothing = true; }
 
 void AppendsAtLengthSeen() { Faults().appendsAtLengthSeen = true; }
 
-void BeforeLeftLockTakenOver(std::function<void()> hook) {
-  Faults().beforeLeftLockTakenOver = std::move(hook);
+void AfterTakeOverStep(std::function<void(TakeOverStep)> hook) {
+  Faults().afterTakeOverStep = std::move(hook);
 }
+
+void ActAsMachine(std::string name) { Faults().machineName = std::move(name); }
 
 void BeforeAppendReadBack(std::function<void(int64_t at, int64_t bytes)> hook) {
   Faults().beforeAppendReadBack = std::move(hook);
