@@ -426,6 +426,7 @@ int64_t FolderNowNs(const std::string& lockPath, int staleMs) {
 // left behind again under it. Returns 0, ENOENT when it is gone meanwhile, kStillHeld,
 // kLockLeftBehind, or the errno.
 int RemoveLeftLock(const std::string& lockPath, const FoundLock& found, int staleMs) {
+  io::Seams().AfterTakeOverStep(TakeOverStep::FoundLeft);
   Guard guard(lockPath + ".rmlock");
   int error = guard.Make(staleMs);
   if (error == EEXIST) return kStillHeld;

@@ -30,6 +30,7 @@ inline constexpr size_t kStepCount = static_cast<size_t>(Step::LockRemoval) + 1;
 // The steps of taking over a lock left behind, between which a shared folder's round trips fall
 // and a desk may be killed.
 enum class TakeOverStep {
+  FoundLeft,       // a lock is found left behind, before anything is done to it
   GuardMade,       // the guard is made (to take over, or to read the folder's clock)
   CheckedAgain,    // under the guard, the lock is found left behind again
   NativeLockHeld,  // the lock file's own lock is had (or the folder keeps none)

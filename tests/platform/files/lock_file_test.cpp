@@ -386,25 +386,29 @@ TEST(AppendLock, ADeskOfThisMachineThatRunsIsNeverTakenOverByAge) {
   EXPECT_EQ(holder.Ask('c'), 'y');
   ASSERT_EQ(holder.Ask('r'), 'y');
 
-  // Lock files naming the holder's process, which runs on, as a reused number would.
+  // Lock files naming the holder's process, which runs on as a process given a reused number
+  // would; those it holds, an hour old.
   const std::string desk = lines[0] + "\n" + lines[1] + "\n";
   const std::string boot = "\n" + lines[3] + "\n";
   struct Case {
     const char* what;
     std::string text;
+    int agoSeconds;
     int result;
   };
   const Case cases[] = {
-      {"its own", desk + lines[2] + boot + lines[4] + "\n", EWOULDBLOCK},
-      {"of a start that is not the process's", desk + lines[2] + boot + "1" + lines[4] + "\n", 0},
-      {"of the previous version, taken before the process started", desk + "1700000000" + boot, 0},
-      {"of the previous version, taken since", desk + std::to_string(Now()) + boot, EWOULDBLOCK},
-      {"of a process that is gone", ThisHost() + "\n999999999\n1700000000" + boot, 0},
+      {"its own", desk + lines[2] + boot + lines[4] + "\n", 3600, EWOULDBLOCK},
+      {"of a start that is not the process's", desk + lines[2] + boot + "1" + lines[4] + "\n", 0, 0},
+      {"of the previous version, taken before the process started", desk + "1700000000" + boot, 0,
+       0},
+      {"of the previous version, taken since", desk + std::to_string(Now()) + boot, 3600,
+       EWOULDBLOCK},
+      {"of a process that is gone", ThisHost() + "\n999999999\n1700000000" + boot, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteRaw(lock, c.text);
-    SetTime(lock, -3600);
+    SetTime(lock, -c.agoSeconds);
     EXPECT_EQ(taker.Take(value, 0), c.result);
     EXPECT_EQ(taker.TookOver(), c.result == 0);
     EXPECT_EQ(taker.Release(), 0);
@@ -457,12 +461,14 @@ TEST(AppendLock, TheHolderIsNamedInPrintableTextOfBoundedLength) {
 // itself in the journal and finds itself alone there. Its exit status: 1 where it was not alone
 // or no longer held the lock, 2 where it took over the lock left, 4 where it was refused.
 int HoldOnceWhenStarted(const std::string& value, const std::string& journal, int start,
-                        bool locksKept) {
+                        int desk, bool locksKept) {
   files::testing::AfterTakeOverStep(
       [](TakeOverStep) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
   if (!locksKept) files::testing::LocksExcludeNothing();
   char go;
   if (read(start, &go, 1) != 0) return 4;  // the test closes it to start every desk at once
+  // The desks come a few milliseconds apart, each into a different step of the others'.
+  std::this_thread::sleep_for(std::chrono::milliseconds(7 * desk));
   AppendLock lock;
   if (lock.Take(value, 60000) != 0) return 4;
   int status = lock.TookOver() ? 2 : 0;
@@ -501,7 +507,7 @@ TEST(AppendLock, OfTheDesksThatFindALockLeftBehindOneTakesIt) {
         const pid_t pid = fork();
         if (pid == 0) {
           close(start[1]);
-          _exit(HoldOnceWhenStarted(value, journal, start[0], locksKept));
+          _exit(HoldOnceWhenStarted(value, journal, start[0], d, locksKept));
         }
         desks.push_back(pid);
       }
@@ -531,8 +537,9 @@ TEST(AppendLock, OfTheDesksThatFindALockLeftBehindOneTakesIt) {
 TEST(AppendLock, NothingADeskKilledWhileItTakesOverLeavesStays) {
   const std::string folder = testenv::NewFolder("lock-killed");
   const std::string value = folder + "v.zbd", lock = value + ".lock";
-  for (const TakeOverStep step : {TakeOverStep::GuardMade, TakeOverStep::CheckedAgain,
-                                  TakeOverStep::NativeLockHeld, TakeOverStep::Removed}) {
+  for (const TakeOverStep step : {TakeOverStep::FoundLeft, TakeOverStep::GuardMade,
+                                  TakeOverStep::CheckedAgain, TakeOverStep::NativeLockHeld,
+                                  TakeOverStep::Removed}) {
     SCOPED_TRACE(static_cast<int>(step));
     WriteRaw(lock, kOtherMachine);
     SetTime(lock, -3600);
