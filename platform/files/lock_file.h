@@ -15,7 +15,7 @@
 //   refreshes it (its time set to the folder's now) once the hold has lasted a third of the
 //   stale age, so a hold of any length shows the others a change at least that often.
 // - The stale age (kLockStaleMs, 10 s) is safely above that: a lock file left unchanged for it
-//   is no hold under way, as a holder would have refreshed it three times, and a share's
+//   is no hold under way, as a holder at work would have refreshed it twice over, and a share's
 //   attribute cache (3 s on NFS) hides a refresh for less than the two thirds left.
 // - What a desk proves before it removes a lock file: that it was left behind, that is, it
 //   names a process of this machine that no longer runs or whose number now belongs to a
@@ -30,19 +30,28 @@
 //   where it is, never moving it or putting one back. It then makes its own lock file as any
 //   desk does: of the desks that find one lock left behind, one takes it. A guard left by a desk
 //   killed while it took over is itself left behind by the same rules (its age counted from when
-//   this desk first found it unchanged, as the guard is then the folder's clock); nothing else
-//   is ever made in the folder.
+//   this desk first found it unchanged: the guard that would tell the folder's clock is the one
+//   in the way); nothing else is ever made in the folder.
 // - A lock file that is there is held, whatever can be read of it: one this desk may not read,
 //   a link to nowhere or anything else at its name is held by an unnamed desk ("otro puesto")
 //   and ages like any other. A lock file is made readable by all who can read the folder,
 //   whatever the umask. One left behind that this desk cannot remove (a folder with the sticky
 //   bit, one this user may not write) is told as such, naming the file to delete.
-// - On a folder that takes no lock file (one this user may only read, a read-only disk) the
-//   byte-range lock on the file alone holds the desks off, as far as the folder keeps locks.
-//   Where neither holds, the writer appends without a lock: where the file ends at the moment
-//   of the write, never at a length read before; it reads its record back under its number and
-//   writes it again under another where another desk's came first; and it says so once a run.
-// Each style, and where it does not hold, is told at the top of its division in lock_file.cpp.
+//
+// Each style of lock, told in full at the top of its division in lock_file.cpp:
+// - Lock file: holds the desks of this version off wherever the folder's exclusive create is
+//   atomic (local disks, NFS v3 and later, SMB). Not against desks of the previous version (the
+//   byte-range lock holds those off), nor, on a folder that keeps no locks, for a holder stopped
+//   for over 6 s between a Confirm and its write.
+// - Byte-range lock: holds every desk off, of this version or an older one, on a local disk and
+//   where the folder's server keeps locks; alone where the folder takes no lock file (one this
+//   user may only read, a read-only disk). Not on NFS without its lock service, on SMB without
+//   byte-range locks, nor on mounts whose locks stay on each client.
+// - Without a lock, where the folder takes no lock file and keeps no locks: Take succeeds
+//   holding nothing. The writer then appends where the file ends at the moment of the write,
+//   never at a length read before; reads its record back under its number and writes it again
+//   under another where another desk's came first; and says once a run that it captures
+//   without a lock.
 #pragma once
 #include <cstdint>
 #include <functional>
