@@ -18,7 +18,7 @@
 #include "platform/files/lock_file.h"
 
 int captureLockWaitMs = 3000;
-int captureStaleLockMs = 10000;
+int captureStaleLockMs = files::kLockStaleMs;
 
 namespace {
 
@@ -35,6 +35,14 @@ constexpr const char* kNotLocked =
     "No se ha podido bloquear la base de datos, no se ha grabado el formulario ...";
 constexpr const char* kNotWritten =
     "No se ha podido escribir en la base de datos, no se ha grabado el formulario ...";
+constexpr const char* kLockLeftBehind =
+    "Un puesto dej\xF3 bloqueada la base de datos y este puesto no puede retirar el bloqueo, no "
+    "se ha grabado el formulario ...";
+constexpr const char* kDeleteLockFile =
+    "Borre este fichero (o p\xEDdalo a quien pueda hacerlo) y capture de nuevo ...";
+constexpr const char* kLockTakenAway =
+    "Otro puesto ha retirado el bloqueo de la base de datos mientras se capturaba, no se ha "
+    "grabado el formulario ...";
 constexpr const char* kNumbersTaken =
     "Otros puestos han grabado a la vez registros con los mismos n\xFAmeros, no se ha grabado "
     "el formulario ...";
@@ -174,8 +182,13 @@ ArchiveResult ArchiveRecord(const std::vector<CapturedValue>& values,
     if (append.holder)
       result.message += "\r\nLa ocupa " + HolderText(*append.holder, "desde el") + " ...";
     result.message += std::string("\r\n") + kTryAgain;
+  } else if (append.lockRefused && append.error == files::kLockLeftBehind) {
+    result.message = kLockLeftBehind + std::string("\r\n") + append.leftLockFile + "\r\n" +
+                     kDeleteLockFile;
   } else if (append.lockRefused) {
     result.message = kNotLocked + std::string("\r\n") + files::ErrorText(append.error);
+  } else if (append.error == kLockLost) {
+    result.message = std::string(kLockTakenAway) + "\r\n" + kTryAgain;
   } else if (append.wholeLeft) {
     result.message = files::ErrorText(append.error) + "\r\n" + MaybeWrittenWarning(append.record);
   } else if (append.error != 0) {

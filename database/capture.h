@@ -33,15 +33,14 @@ struct ArchiveResult {
 // Checks the values against the fields' maximum lengths, then appends them as record
 // (record count + 1) in field order, one cell a character. A value file that cannot be written
 // (a read-only file or disk) writes nothing and says so and why ("Err: ..."), before any lock is
-// asked for. From the count to the write the database is locked against every other desk: by
-// the value file's lock file (`<name>.zbd.lock`), which holds on any folder several machines
-// mount, and by a lock on the value file, which older programs take. While another holds either
-// the capture waits up to captureLockWaitMs, running `whileWaiting` (the caller shows that it
-// waits) beside the windows' step, and then writes nothing and says so, naming the desk named
-// in the lock file and saying to try again in a few seconds; any other failure of a lock writes
-// nothing and says why ("Err: ..."). A lock file left behind (its process of this machine no
-// longer runs, or it was left unchanged for captureStaleLockMs) is taken over, and the report
-// says so. A part of a cell left at the end by a desk stopped in mid-write is first padded to a
+// asked for. From the count to the write the database is locked against every other desk
+// (files::AppendLock, platform/files/lock_file.h). While another holds it the capture waits up to
+// captureLockWaitMs, running `whileWaiting` (the caller shows that it waits) beside the windows'
+// step, and then writes nothing and says so, naming the desk that holds it and saying to try
+// again in a few seconds; any other failure of the lock writes nothing and says why
+// ("Err: ..."). A lock left behind is taken over, and the report says so; one this desk cannot
+// remove writes nothing and names the file to delete. A lock another desk took for left behind
+// while this one held it writes nothing more and says that the form was not captured. A part of a cell left at the end by a desk stopped in mid-write is first padded to a
 // whole cell, alike from every desk. The record goes where the file ends at the moment of the
 // write, on every client of a folder several machines share; a failed write says why
 // ("Err: ..."), is cut back while nothing follows it, and says when the file may end in part of
@@ -60,6 +59,6 @@ ArchiveResult ArchiveCapturedForm(const std::vector<CapturedValue>& values,
 // How long a capture waits for another program's capture into the same value file, in
 // milliseconds.
 extern int captureLockWaitMs;
-// How long a lock file of another machine, or of a process that runs, stays unchanged before a
-// capture takes it for one left behind, in milliseconds: longer than any capture holds it.
+// How long a lock of another machine stays unchanged before a capture takes it for one left
+// behind, in milliseconds (files::kLockStaleMs: longer than any capture holds it).
 extern int captureStaleLockMs;

@@ -22,10 +22,6 @@ int AppendValueCells(std::string_view path, std::string_view cells) {
   return file.AppendWhole(cells);
 }
 
-std::string ValueLockFilePath(std::string_view valuePath) {
-  return std::string(valuePath) + ".lock";
-}
-
 namespace {
 
 // How many times a record is written, each time under a fresh number, while other desks give
@@ -103,8 +99,10 @@ std::string PaddedCell(std::string_view part, std::string_view before, int64_t p
 }
 
 // A part of a cell at the end that stays while it is looked at, what a write that stopped left,
-// padded to a whole cell at its own place and made durable. Returns 0 or the errno.
-int PadPartOfACell(files::RecordFile& file, const std::function<void()>& whileWaiting) {
+// padded to a whole cell at its own place and made durable, while `stillHeld` says the lock is
+// still this desk's. Returns 0 or the errno (kLockLost).
+int PadPartOfACell(files::RecordFile& file, const std::function<void()>& whileWaiting,
+                   const std::function<bool()>& stillHeld) {
   // The first look goes by the length the server has now.
   file.FreshLength();
   bool partStays = false;
@@ -117,6 +115,7 @@ int PadPartOfACell(files::RecordFile& file, const std::function<void()>& whileWa
   part.resize(static_cast<size_t>(length % kZbdEntryLength));
   if (position > 1) file.Get(position - 1, before);
   const std::string cell = PaddedCell(part, before, position);
+  if (!stillHeld()) return kLockLost;
   if (const int error = file.WriteAt(length, std::string_view(cell).substr(part.size())); error != 0)
     return error;
   return file.Flush();
@@ -194,10 +193,12 @@ bool ReadUnderItsNumber(const files::RecordFile& file, std::string_view path, in
 // The copy of a record that is to be written again, where it landed whole on the cells, made
 // unreadable in place and durable: each of its cells is given a name no field has and ends no
 // value, so that no reader gathers a value from it for the record of its number (another desk's,
-// whose fields it may fill where that desk left them empty). Returns 0 or the errno.
+// whose fields it may fill where that desk left them empty), while `stillHeld` says the lock is
+// still this desk's. Returns 0 or the errno (kLockLost).
 int MakeCopyUnreadable(files::RecordFile& file, const files::RecordFile::EndAppend& landing,
-                       std::string_view cells) {
+                       std::string_view cells, const std::function<bool()>& stillHeld) {
   if (!landing.readBack || landing.at % kZbdEntryLength != 0) return 0;
+  if (!stillHeld()) return kLockLost;
   std::string copy(cells);
   for (size_t at = 0; at + kZbdEntryLength <= copy.size(); at += kZbdEntryLength) {
     std::fill_n(copy.begin() + static_cast<ptrdiff_t>(at + kFieldName), valuecell::kNameWidth,
@@ -228,14 +229,21 @@ void PauseBeforeTryingAgain(int tries, const std::function<void()>& whileWaiting
 // lock is let go.
 void AppendAtTheEnd(std::string_view path, RecordAppend& append,
                     const std::function<std::string(int64_t record)>& cellsOf,
-                    const std::function<void()>& whileWaiting) {
+                    const std::function<void()>& whileWaiting, files::AppendLock& lock) {
+  // Every write is made while the lock is still this desk's, as a desk that took it for left
+  // behind may have removed it; the lock renews its age where the hold has lasted.
+  const std::function<bool()> stillHeld = [&] { return lock.Confirm(); };
   files::RecordFile file;
   if ((append.error = file.Open(path, kZbdEntryLength)) != 0) return;
   for (int tries = 1;; ++tries) {
-    if ((append.error = PadPartOfACell(file, whileWaiting)) != 0) return;
+    if ((append.error = PadPartOfACell(file, whileWaiting, stillHeld)) != 0) return;
     const int64_t countedAt = file.FreshLength();
     append.record = CountValueFileRecords(path) + 1;
     const std::string cells = cellsOf(append.record);
+    if (!stillHeld()) {
+      append.error = kLockLost;
+      return;
+    }
     files::RecordFile::EndAppend landing;
     append.error = file.AppendAtEnd(cells, landing, !append.unlocked);
     if (append.error != 0) {
@@ -245,7 +253,7 @@ void AppendAtTheEnd(std::string_view path, RecordAppend& append,
       return;
     }
     if (ReadUnderItsNumber(file, path, countedAt, landing, append.record, cells)) return;
-    if ((append.error = MakeCopyUnreadable(file, landing, cells)) != 0) return;
+    if ((append.error = MakeCopyUnreadable(file, landing, cells, stillHeld)) != 0) return;
     if (tries == kRecordTries) break;
     PauseBeforeTryingAgain(tries, whileWaiting);
   }
@@ -258,7 +266,6 @@ RecordAppend AppendNewRecord(std::string_view path, int waitMs, int staleMs,
                              const std::function<std::string(int64_t record)>& cellsOf,
                              const std::function<void()>& whileWaiting) {
   RecordAppend append;
-  // The opening that holds the byte-range lock.
   files::RecordFile file;
   if ((append.error = file.Open(path, kZbdEntryLength)) != 0) return append;
   // A file that cannot be written says so before any lock is asked for.
@@ -266,26 +273,17 @@ RecordAppend AppendNewRecord(std::string_view path, int waitMs, int staleMs,
   // The first count of a run reads the whole file: done before the lock, so that the count under
   // it follows on over the cells appended since.
   CountValueFileRecords(path);
-  const auto asked = std::chrono::steady_clock::now();
-  files::LockFile lockFile;
-  const int lockFileError = lockFile.Take(ValueLockFilePath(path), waitMs, staleMs, whileWaiting);
-  if (lockFile.TookOver()) append.leftBy = lockFile.Holder();
-  if (lockFileError != 0 && lockFileError != files::kNoLockFiles) {
-    if (lockFileError == EWOULDBLOCK) append.holder = lockFile.Holder();
-    append.error = lockFileError;
-    append.lockRefused = true;
-    return append;
-  }
-  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - asked);
-  const int lockError =
-      file.LockExclusive(std::max(waitMs - static_cast<int>(waited.count()), 0), whileWaiting);
-  if (lockError != 0 && lockError != files::kLocksUnsupported) {
+  files::AppendLock lock;
+  const int lockError = lock.Take(path, waitMs, staleMs, whileWaiting);
+  if (lock.TookOver()) append.leftBy = lock.LeftBy();
+  if (lockError != 0) {
+    if (lockError == EWOULDBLOCK) append.holder = lock.Holder();
+    if (lockError == files::kLockLeftBehind) append.leftLockFile = lock.LeftLockPath();
     append.error = lockError;
     append.lockRefused = true;
     return append;
   }
-  append.unlocked = !lockFile.Held() && lockError != 0;
-  AppendAtTheEnd(path, append, cellsOf, whileWaiting);
+  append.unlocked = lock.Holding() == files::AppendLock::Holds::nothing;
+  AppendAtTheEnd(path, append, cellsOf, whileWaiting, lock);
   return append;
 }

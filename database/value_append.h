@@ -16,8 +16,9 @@
 // cut back to its old length, so no part of the new cells stays. Returns 0 or the errno.
 int AppendValueCells(std::string_view path, std::string_view cells);
 
-// The lock file of a value file: `<name>.zbd.lock` beside it, which no reader reads.
-std::string ValueLockFilePath(std::string_view valuePath);
+// Beside errno values, AppendNewRecord fails with this where the lock stopped being this desk's
+// before a write (another desk took it for one left behind): nothing more is written.
+constexpr int kLockLost = 1101;
 
 // What became of a record appended by AppendNewRecord.
 struct RecordAppend {
@@ -33,6 +34,8 @@ struct RecordAppend {
                               // same moment, and read under none: as if nothing was written
   std::optional<files::LockHolder> holder;  // who held the lock file waited for in vain
   std::optional<files::LockHolder> leftBy;  // who left the lock file taken over
+  std::string leftLockFile;  // with files::kLockLeftBehind: the lock left behind this desk
+                             // cannot remove, to be deleted by hand
 };
 // Appends a new record to a value file: `cellsOf(record)` gives its cells for the number
 // (record count + 1). A file that cannot be written gives its errno before any lock is asked
@@ -40,9 +43,12 @@ struct RecordAppend {
 // run reads it whole); from the count under the lock to the write every other program that
 // appends this way is held off by the value file's lock file, whatever the folder's byte-range
 // locks do, and older ones by a byte-range lock on the value file; both are waited for up to
-// `waitMs` in all, running `whileWaiting`, and then nothing is written. A lock file left behind is
-// taken over (LockFile::Take, `staleMs`). A folder that takes no lock file keeps the byte-range
-// lock alone, and where that too is refused the record is appended without a lock (`unlocked`).
+// `waitMs` in all, running `whileWaiting`, and then nothing is written (platform/files/lock_file.h
+// says what the lock guarantees). A lock left behind is taken over (`staleMs`), and one this desk
+// cannot remove refuses the capture (`leftLockFile`). A folder that takes no lock file keeps the
+// byte-range lock alone, and where that too is refused the record is appended without a lock
+// (`unlocked`). Every write under the lock is made only while the lock is still this desk's
+// (kLockLost otherwise), which also renews its age where the hold has lasted.
 // Once the lock is held the value file is opened anew, so that a client of a folder several
 // machines share goes by the file's length as its server has it, never by one it kept from
 // before: the padding, the count, the write and the read-back go through that opening, which is

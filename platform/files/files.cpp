@@ -162,7 +162,6 @@ std::string ErrorText(int errnum) {
     case EFBIG: own = "Fichero demasiado grande"; break;
     case ENOMEM: own = "No hay memoria suficiente"; break;
     case kNotRegularFile: own = "No es un fichero normal (dispositivo, tuber\xED" "a o fichero del sistema)"; break;
-    case kLocksUnsupported: own = "El sistema de ficheros no admite bloqueos"; break;
     default: break;
   }
   std::string message = own ? own : "";

@@ -64,12 +64,6 @@ bool IsSettled(const FileStamp& stamp, int64_t stepMs = 1000);
 // A folder gives EISDIR, a file longer than the caller's bound EFBIG.
 constexpr int kNotRegularFile = 1001;   // a device, a FIFO, a socket or a pseudo-file of the
                                         // system (/proc, /sys), or a link to one
-// RecordFile::LockExclusive on a file system that keeps no locks (NFS without its lock service,
-// SMB mounted without byte-range locks, some FUSE file systems).
-constexpr int kLocksUnsupported = 1002;
-// LockFile::Take in a folder that takes no new file (one we may only read, a read-only disk, a
-// name too long for it) or where something else than a file stands at the lock file's name.
-constexpr int kNoLockFiles = 1003;
 
 // "Err: " followed by the error number and its text, as the system's messages show file
 // errors. The common file errors have texts of the program's own in Spanish; the others take

@@ -3,15 +3,16 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <limits>
-#include <random>
+#include <map>
+#include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/files/file_io.h"
@@ -22,28 +23,86 @@ namespace files {
 
 namespace {
 
-// This machine's host name as the system gives it.
-std::string HostName() {
-  char name[256] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
+using Clock = std::chrono::steady_clock;
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+      .count();
 }
 
-// What tells this start of the machine from every other: a lock file's process number means
-// something only on the machine and the start it was written on.
+// What Take's divisions answer beside errno values and kLockLeftBehind.
+constexpr int kNoLockFiles = -1001;       // the folder takes no new file
+constexpr int kLocksUnsupported = -1002;  // the folder keeps no byte-range locks
+constexpr int kStillHeld = -1003;         // a lock found left behind proved held, or another
+                                          // desk is removing it
+
+// ---------------------------------------------------------------------------------------------
+// This desk as a lock file names it, and the holder a lock file names.
+
+// Reads a file of the system (/proc), which claims no length; empty where it cannot.
+std::string ReadSystemFile(const std::string& path) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  if (io::ReadAtMost(fd, 1 << 20, 4096, text) != 0) text.clear();
+  ::close(fd);
+  return text;
+}
+
+std::string MachineName() {
+  std::string name = io::Seams().MachineName();
+  if (!name.empty()) return name;
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0) return {};
+  return host;
+}
+
+// What tells this start of the machine from every other: a process number means something only
+// on the machine and the start it was written on.
 const std::string& BootId() {
   static const std::string id = [] {
-    std::string text;
-    const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    char buffer[64] = {};
-    const ssize_t n = read(fd, buffer, sizeof buffer - 1);
-    ::close(fd);
-    if (n > 0) text.assign(buffer, static_cast<size_t>(n));
+    std::string text = ReadSystemFile("/proc/sys/kernel/random/boot_id");
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
   }();
   return id;
+}
+
+// A number of at most 18 digits and nothing else; -1 for any other text.
+int64_t Number(std::string_view digits) {
+  if (digits.empty() || digits.size() > 18) return -1;
+  int64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// When a process of this machine started, in clock ticks since the machine did (the 22nd field
+// of /proc/<pid>/stat); -1 where it cannot be read.
+int64_t ProcessStartTicks(int64_t process) {
+  const std::string stat = ReadSystemFile("/proc/" + std::to_string(process) + "/stat");
+  // The name in parentheses may hold spaces and parentheses: the fields go on after the last.
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  size_t at = close + 2;
+  for (int field = 3; field < 22 && at < stat.size(); ++field) {
+    at = stat.find(' ', at);
+    if (at == std::string::npos) return -1;
+    ++at;
+  }
+  if (at >= stat.size()) return -1;
+  return Number(std::string_view(stat).substr(at, stat.find(' ', at) - at));
+}
+
+// When this machine started, in seconds since 1970; 0 where it cannot be read.
+int64_t BootSeconds() {
+  const std::string stat = ReadSystemFile("/proc/stat");
+  const size_t at = stat.find("\nbtime ");
+  if (at == std::string::npos) return 0;
+  const size_t from = at + 7;
+  return std::max<int64_t>(Number(std::string_view(stat).substr(from, stat.find('\n', from) - from)), 0);
 }
 
 bool ProcessRuns(int64_t process) {
@@ -51,168 +110,541 @@ bool ProcessRuns(int64_t process) {
   return kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
 }
 
-// A lock file's text: the holder's machine, process, time taken and machine start, a line each.
+// A lock file's text: the holder's machine, process, time taken and machine start, as desks of
+// the previous version write and read them, then the process's start (see ProcessStartTicks).
 std::string HolderText() {
   using namespace std::chrono;
   const int64_t now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-  return HostName() + "\n" + std::to_string(getpid()) + "\n" + std::to_string(now) + "\n" +
-         BootId() + "\n";
+  // Read once a process: a forked one reads its own.
+  static std::mutex mutex;
+  static std::pair<pid_t, int64_t> started;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (started.first != getpid()) started = {getpid(), ProcessStartTicks(getpid())};
+  return MachineName() + "\n" + std::to_string(getpid()) + "\n" + std::to_string(now) + "\n" +
+         BootId() + "\n" + std::to_string(started.second) + "\n";
 }
 
-// A lock file as it was found: its holder, whether that is a process of this machine as it runs
-// now, and its stamp.
+// A name from a lock file as a message may show it: 1252 text of at most 64 characters, any
+// control character or unassigned code made "?".
+std::string PrintableName(std::string_view utf8) {
+  std::string name = text::FromUtf8(utf8.substr(0, 256));
+  name.resize(std::min<size_t>(name.size(), 64));
+  for (char& c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D)
+      c = '?';
+  }
+  return name;
+}
+
+// A lock file (or guard) as it was found: its holder, whether that is of this machine as it
+// runs now, and its stamp (the name's own, for a link or anything that is not a file).
 struct FoundLock {
+  FileStamp stamp;
   LockHolder holder;
   bool thisMachine = false;
-  FileStamp stamp;
+  int64_t startTicks = -1;  // the holder's start, where the file says
 };
 
-// Reads the lock file at `path`. Returns 0 or the errno (ENOENT once its holder let it go).
-int ReadLock(const std::string& path, FoundLock& found) {
-  found = {};
-  struct stat st;
-  int error = 0;
-  const int fd = io::OpenRegularFile(path, O_RDONLY, error, st);
-  if (fd < 0) return error;
-  std::string content;
-  error = io::ReadAtMost(fd, 4096, st.st_size, content);
-  ::close(fd);
-  if (error != 0) return error;
-  found.stamp = io::StampOfStat(st);
+void ReadHolder(std::string_view content, FoundLock& found) {
   std::vector<std::string> lines;
   SplitLines(content, lines);
-  lines.resize(4);
-  found.holder.machine = text::FromUtf8(lines[0]);
-  found.holder.process = std::strtoll(lines[1].c_str(), nullptr, 10);
-  found.holder.since = std::strtoll(lines[2].c_str(), nullptr, 10);
-  found.thisMachine = !lines[0].empty() && lines[0] == HostName() && lines[3] == BootId();
+  lines.resize(std::max<size_t>(lines.size(), 5));
+  found.holder.machine = PrintableName(lines[0]);
+  found.holder.process = std::max<int64_t>(Number(lines[1]), 0);
+  found.holder.since = std::max<int64_t>(Number(lines[2]), 0);
+  found.thisMachine = !lines[0].empty() && lines[0] == MachineName() && lines[3] == BootId();
+  found.startTicks = Number(lines[4]);
+}
+
+// The lock files and guards the AppendLocks of this process hold now, by device and inode.
+std::mutex heldMutex;
+std::vector<std::pair<uint64_t, uint64_t>> heldFiles;
+
+void NoteHeld(const struct stat& st, bool held) {
+  const std::pair<uint64_t, uint64_t> file(st.st_dev, st.st_ino);
+  const std::lock_guard<std::mutex> lock(heldMutex);
+  const auto at = std::find(heldFiles.begin(), heldFiles.end(), file);
+  if (held && at == heldFiles.end()) heldFiles.push_back(file);
+  if (!held && at != heldFiles.end()) heldFiles.erase(at);
+}
+
+bool HeldInThisProcess(const FileStamp& stamp) {
+  const std::lock_guard<std::mutex> lock(heldMutex);
+  return std::find(heldFiles.begin(), heldFiles.end(), std::make_pair(stamp.device, stamp.inode)) !=
+         heldFiles.end();
+}
+
+// Whether the process a lock file of this machine names is its holder: it runs, and it is the
+// process that wrote the file, not a later one given its number.
+bool HolderRuns(const FoundLock& found) {
+  const int64_t process = found.holder.process;
+  if (process == getpid()) return HeldInThisProcess(found.stamp);
+  if (!ProcessRuns(process)) return false;
+  const int64_t started = ProcessStartTicks(process);
+  if (started < 0) return true;  // cannot be told: taken for the holder
+  if (found.startTicks >= 0) return started == found.startTicks;
+  // A desk of the previous version writes no start: a process that started after the lock was
+  // taken (a second's rounding and a second's slack apart) is not its holder.
+  const int64_t boot = BootSeconds();
+  const long ticks = sysconf(_SC_CLK_TCK);
+  if (boot <= 0 || ticks <= 0 || found.holder.since <= 0) return true;
+  return boot + started / ticks <= found.holder.since + 2;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lock file.
+//
+// Guarantees: the lock file is made by exclusive create (O_CREAT | O_EXCL), which the folder's
+// server grants to one desk of all that ask at once on a local disk, NFS v3 and later and SMB;
+// while it is there every other desk of this program waits. Its holder keeps it open with an
+// open file description's lock on it (fcntl F_OFD_SETLK), which the system drops when the
+// holder ends, killed or not; a desk removes a lock file only once it has had that lock itself,
+// so a live holder is never removed on a folder that keeps locks. Elsewhere the holder's
+// refreshes (Confirm) keep its lock file from ageing, and Confirm tells it when it was removed
+// all the same. Removals go one at a time under the guard, which is checked again under it and
+// is never moved or put back, so a lock file made since is never the one removed. The folder's
+// clock is the guard's own time as it is made: no other file is made for it.
+//
+// Does not hold: on a folder whose exclusive create is not atomic (NFS v2, some FUSE file
+// systems); on a folder that keeps no locks (NFS without its lock service, SMB without
+// byte-range locks, bindfs-like mounts whose locks stay on each client), for a holder stopped
+// for longer than the stale age less a refresh (over 6 s) between a Confirm and its write,
+// which another machine then takes for left behind; for a desk of this machine that hangs,
+// which holds the lock until it is ended; for two machines of one name and one start (the
+// containers of a machine given one host name), taken for one machine; against desks of the
+// previous version, which move a lock file left behind aside and may put back another, and
+// honour neither the guard nor the lock file's own lock (the byte-range lock, which they take,
+// holds them off wherever the folder keeps locks). A stale guard is removed without a guard of
+// its own: two desks that find one left behind at the same moment on a folder that keeps no
+// locks may both hold the guard, and a lock file could then be removed the moment another
+// desk made it anew.
+
+// Makes a file by exclusive create with `content` written in, readable by all who can read the
+// folder whatever the umask; `fd` keeps it open. Returns 0 or the errno.
+int MakeExclusiveFile(const std::string& path, std::string_view content, int& fd,
+                      struct stat& st) {
+  fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  fchmod(fd, 0644);  // a folder that keeps no modes refuses, and its files are readable anyway
+  int error = 0;
+  for (size_t done = 0; done < content.size() && error == 0;) {
+    const ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n > 0) done += static_cast<size_t>(n);
+    if (n < 0 && errno != EINTR) error = errno;
+  }
+  if (error == 0 && fstat(fd, &st) != 0) error = errno;
+  if (error != 0) {
+    unlink(path.c_str());
+    ::close(fd);
+    fd = -1;
+  }
+  return error;
+}
+
+// Takes the lock of an open file description on the whole of `fd`'s file, shared or exclusive,
+// without waiting. Returns 0, EWOULDBLOCK while another holds it, or kLocksUnsupported.
+int LockWholeFile(int fd, bool exclusive) {
+  if (io::Seams().LocksExcludeNothing()) return 0;
+  struct flock lock = {};
+  lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  for (;;) {
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EACCES ? EWOULDBLOCK : kLocksUnsupported;
+  }
+}
+
+bool SameFile(const FileStamp& a, const FileStamp& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
+// Whether two stamps are of one lock file left as it was: a holder's refresh changes its time.
+bool SameState(const FileStamp& a, const FileStamp& b) {
+  return SameFile(a, b) && a.size == b.size && a.modifiedNs == b.modifiedNs;
+}
+
+// Looks at the lock file (or guard) at `path`: its stamp and, where it is a file this desk may
+// read, its holder; anything else there is held by an unnamed desk. Returns 0 or the errno
+// (ENOENT once it is gone).
+int LookAtLock(const std::string& path, FoundLock& found) {
+  found = {};
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return errno;
+  found.stamp = io::StampOfStat(st);
+  if (!S_ISREG(st.st_mode)) return 0;
+  int error = io::Seams().Failure(Step::LockRead);
+  // Opening the file, where a share's client would answer a look from its cache, asks the
+  // server for its state.
+  const int fd = error != 0 ? -1
+                            : ::open(path.c_str(),
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && error == 0) error = errno;
+  if (error == ENOENT) return ENOENT;
+  if (fd < 0) return 0;
+  std::string content;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && io::ReadAtMost(fd, 4096, st.st_size, content) == 0) {
+    found.stamp = io::StampOfStat(st);
+    ReadHolder(content, found);
+  }
+  ::close(fd);
   return 0;
 }
 
-// How long ago, by the clock of the folder's server, the lock file of `stamp` was last written:
-// the time of a file made beside it now, less its own. 0 where none can be made.
-int64_t AgeOnServerMs(const std::string& path, const FileStamp& stamp) {
-  std::string probe = path + ".XXXXXX";
-  const int fd = mkostemp(probe.data(), O_CLOEXEC);
-  if (fd < 0) return 0;
-  struct stat st;
-  const bool stated = fstat(fd, &st) == 0;
-  ::close(fd);
-  unlink(probe.c_str());
-  if (!stated) return 0;
-  return std::max<int64_t>(io::StampOfStat(st).modifiedNs - stamp.modifiedNs, 0) / 1000000;
-}
+// What a desk remembers of the lock files (and guards) it found, so that one whose time is
+// ahead of the folder's clock, or whose age the folder's clock could not tell, ages from when it
+// was first found unchanged, across Takes.
+struct Sight {
+  FileStamp stamp;
+  int64_t firstMs = 0;        // when it was first found in this state (steady clock)
+  bool measured = false;      // its age by the folder's clock was told
+  int64_t ageMs = 0;          // that age, then
+  int64_t measuredMs = 0;     // when it was told
+};
+std::mutex sightsMutex;
+std::map<std::string, Sight> sights;
 
-// Whether two stamps are of one lock file left as it was: a rename changes its change time, and
-// a file made after it may take its inode.
-bool SameLockFile(const FileStamp& a, const FileStamp& b) {
-  return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-         a.modifiedNs == b.modifiedNs;
-}
-
-// Moves the lock file left behind at `path` out of the way, as long as it is still the one
-// found (`stamp`). Of programs that find it at once, one moves it; one that moved a lock file
-// made since puts it back.
-bool RemoveLeftLock(const std::string& path, const FileStamp& stamp) {
-  io::Seams().BeforeLeftLockTakenOver();
-  static std::minstd_rand names(std::random_device{}());
-  const std::string aside = path + "." + std::to_string(getpid()) + "-" + std::to_string(names());
-  if (rename(path.c_str(), aside.c_str()) != 0) return false;
-  struct stat st;
-  if (stat(aside.c_str(), &st) == 0 && SameLockFile(io::StampOfStat(st), stamp)) {
-    unlink(aside.c_str());
-    return true;
+// How long the lock found at `path` has been left unchanged: by the folder's clock where
+// `folderNowNs` (>= 0) tells it now or it was told before, and at least since this desk first
+// found it so.
+int64_t AgeMs(const std::string& path, const FoundLock& found, int64_t folderNowNs) {
+  const int64_t now = SteadyMs();
+  const std::lock_guard<std::mutex> lock(sightsMutex);
+  Sight& sight = sights[path];
+  if (sight.firstMs == 0 || !SameState(sight.stamp, found.stamp)) sight = Sight{found.stamp, now};
+  if (folderNowNs >= 0) {
+    sight.measured = true;
+    sight.ageMs = (folderNowNs - found.stamp.modifiedNs) / 1000000;
+    sight.measuredMs = now;
   }
-  // Where a third program made a lock file meanwhile, the one moved stays away: its holder then
-  // writes beside the third, as programs on a folder without locks do.
-  if (link(aside.c_str(), path.c_str()) != 0 && errno != EEXIST)
-    rename(aside.c_str(), path.c_str());
-  unlink(aside.c_str());
-  return false;
+  int64_t age = now - sight.firstMs;
+  if (sight.measured) age = std::max(age, sight.ageMs + now - sight.measuredMs);
+  return age;
 }
 
-// Makes the lock file exclusively, its holder written in. Returns 0 or the errno.
-int MakeLockFile(const std::string& path, std::string_view holder, struct stat& st) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  // A lock file without its holder excludes as well: what is written is for the others to read.
-  for (size_t done = 0; done < holder.size();) {
-    const ssize_t n = write(fd, holder.data() + done, holder.size() - done);
-    if (n <= 0 && errno != EINTR) break;
-    if (n > 0) done += static_cast<size_t>(n);
+bool AgeMeasured(const std::string& path, const FoundLock& found) {
+  const std::lock_guard<std::mutex> lock(sightsMutex);
+  const auto at = sights.find(path);
+  return at != sights.end() && at->second.measured && SameState(at->second.stamp, found.stamp);
+}
+
+// Whether the lock found at `path` was left behind (see the opening of lock_file.h).
+bool LeftBehind(const std::string& path, const FoundLock& found, int staleMs,
+                int64_t folderNowNs) {
+  if (found.thisMachine) return !HolderRuns(found);
+  return AgeMs(path, found, folderNowNs) > staleMs;
+}
+
+bool RemovalRefused(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == EISDIR ||
+         error == EBUSY || error == ENOTEMPTY;
+}
+
+// Removes the lock file (or guard) found at `path` left behind, where it is: once its own lock
+// is had, which a live holder keeps, and it is still the one found. Returns 0, ENOENT when it
+// is gone meanwhile, kStillHeld, kLockLeftBehind where the folder refuses the removal, or the
+// errno.
+int RemoveLeftFile(const std::string& path, const FoundLock& found) {
+  int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  bool writable = fd >= 0;
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return ENOENT;
+  // A file that cannot be opened (a link, one of another user's made by the previous version)
+  // carries no lock of a holder of this version.
+  if (fd >= 0) {
+    struct stat st;
+    const bool same = fstat(fd, &st) == 0 && SameFile(io::StampOfStat(st), found.stamp);
+    // A shared lock is refused as well by an exclusive holder, and needs no right to write.
+    const int locked = same ? LockWholeFile(fd, writable) : 0;
+    ::close(fd);
+    if (!same || locked == EWOULDBLOCK) return kStillHeld;
   }
-  const int error = fstat(fd, &st) == 0 ? 0 : errno;
-  ::close(fd);
+  io::Seams().AfterTakeOverStep(TakeOverStep::NativeLockHeld);
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return errno;
+  if (!SameFile(io::StampOfStat(st), found.stamp)) return kStillHeld;
+  int error = io::Seams().Failure(Step::LockRemoval);
+  if (error == 0 && unlink(path.c_str()) != 0) error = errno;
+  return RemovalRefused(error) ? kLockLeftBehind : error;
+}
+
+// The guard that lets one desk at a time remove a lock file left behind, made by exclusive
+// create: its time is the folder's clock as it is made.
+class Guard {
+ public:
+  explicit Guard(std::string path) : path_(std::move(path)) {}
+  ~Guard() { Drop(); }
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+
+  // Makes the guard, first removing one left behind. Returns 0, EEXIST while another desk
+  // holds it, or the errno.
+  int Make(int staleMs) {
+    int error = MakeExclusiveFile(path_, HolderText(), fd_, st_);
+    if (error == EEXIST) {
+      FoundLock found;
+      // The guard in the way, the folder's clock is not to be had: its age counts from when
+      // this desk first found it unchanged.
+      if (LookAtLock(path_, found) == 0 && LeftBehind(path_, found, staleMs, -1) &&
+          RemoveLeftFile(path_, found) == 0)
+        error = MakeExclusiveFile(path_, HolderText(), fd_, st_);
+    }
+    if (error != 0) return error;
+    NoteHeld(st_, true);
+    LockWholeFile(fd_, true);
+    io::Seams().AfterTakeOverStep(TakeOverStep::GuardMade);
+    return 0;
+  }
+  int64_t FolderNowNs() const { return io::StampOfStat(st_).modifiedNs; }
+
+  void Drop() {
+    if (fd_ < 0) return;
+    ::close(fd_);  // first, as AppendLock::Release does
+    fd_ = -1;
+    struct stat now;
+    if (lstat(path_.c_str(), &now) == 0 && now.st_dev == st_.st_dev && now.st_ino == st_.st_ino)
+      unlink(path_.c_str());
+    NoteHeld(st_, false);
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  struct stat st_ = {};
+};
+
+// Tells the folder's clock by the guard, as the age of a lock of another machine is first told.
+// -1 where the guard cannot be made now.
+int64_t FolderNowNs(const std::string& lockPath, int staleMs) {
+  Guard guard(lockPath + ".rmlock");
+  return guard.Make(staleMs) == 0 ? guard.FolderNowNs() : -1;
+}
+
+// Removes the lock file found at `lockPath` left behind, under the guard, once it is found
+// left behind again under it. Returns 0, ENOENT when it is gone meanwhile, kStillHeld,
+// kLockLeftBehind, or the errno.
+int RemoveLeftLock(const std::string& lockPath, const FoundLock& found, int staleMs) {
+  io::Seams().AfterTakeOverStep(TakeOverStep::FoundLeft);
+  Guard guard(lockPath + ".rmlock");
+  int error = guard.Make(staleMs);
+  if (error == EEXIST) return kStillHeld;
+  // Where no guard can be made, neither can the lock file be removed.
+  if (error != 0) return RemovalRefused(error) ? kLockLeftBehind : error;
+  FoundLock again;
+  if ((error = LookAtLock(lockPath, again)) != 0) return error;
+  if (!SameState(again.stamp, found.stamp) ||
+      !LeftBehind(lockPath, again, staleMs, guard.FolderNowNs()))
+    return kStillHeld;
+  io::Seams().AfterTakeOverStep(TakeOverStep::CheckedAgain);
+  if ((error = RemoveLeftFile(lockPath, again)) == 0)
+    io::Seams().AfterTakeOverStep(TakeOverStep::Removed);
   return error;
+}
+
+// Removes a guard left behind by a desk killed after it removed the lock file, which no
+// take-over would come to remove.
+void RemoveGuardLeft(const std::string& guardPath, int staleMs) {
+  FoundLock found;
+  if (LookAtLock(guardPath, found) == 0 && LeftBehind(guardPath, found, staleMs, -1))
+    RemoveLeftFile(guardPath, found);
 }
 
 bool TakesNoNewFiles(int error) {
   return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG ||
-         error == EOPNOTSUPP || error == EISDIR || error == kNotRegularFile;
+         error == EOPNOTSUPP;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Byte-range lock.
+//
+// Guarantees: an exclusive lock of an open file description on one byte of the shared file far
+// beyond any end it reaches (so that a server that makes locks mandatory, as Windows shares do,
+// holds up no read or write of the records), the lock the previous versions of the program
+// take: one holder at a time among every desk, of this version or an older one, on a local
+// disk and on folders whose server keeps locks (NFS with its lock service, SMB with byte-range
+// locks). The system drops it when its holder ends: it is never left behind. Another opening of
+// the file in the same process is held off too.
+//
+// Does not hold: on NFS without its lock service and SMB mounted without byte-range locks,
+// which refuse it (the lock file alone then holds); on folders whose every client keeps its
+// locks to itself (NFS mounted with nolock, bindfs-like FUSE mounts), where it holds off only
+// the desks of this machine's mount, and says nothing of it.
+
+constexpr off_t kRangeByte = static_cast<off_t>(int64_t{1} << 62);
+
+// Takes the byte-range lock of the shared file at `path`, made when missing. While another
+// holds it, tries again every few milliseconds until `deadlineMs`. Returns 0 with `fd` the
+// file's own descriptor, EWOULDBLOCK, kLocksUnsupported or the errno.
+int TakeRange(const std::string& path, int64_t deadlineMs,
+              const std::function<void()>& whileWaiting, int& fd) {
+  struct stat st;
+  fd = -1;
+  int error = io::ExamineRegularFile(path, st);
+  if (error == ENOENT) error = io::Seams().Failure(Step::Create);
+  if (error != 0) return error;
+  fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  if ((error = io::ExamineOpenFile(fd, st)) != 0) {
+    ::close(fd);
+    fd = -1;
+    return error;
+  }
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kRangeByte;
+  lock.l_len = 1;
+  for (;;) {
+    error = io::Seams().Failure(Step::Lock);
+    if (error == 0 && io::Seams().LocksExcludeNothing()) return 0;
+    if (error == 0 && fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
+    if (error == 0) error = errno;
+    if (error == EINTR) continue;
+    if (error == EAGAIN || error == EACCES) {
+      if (SteadyMs() < deadlineMs) {
+        if (whileWaiting) whileWaiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        continue;
+      }
+      error = EWOULDBLOCK;
+    }
+    // The request is well formed: EINVAL, as ENOLCK and EOPNOTSUPP (ENOTSUP on Linux), comes
+    // from a file system that keeps no locks.
+    if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP) error = kLocksUnsupported;
+    ::close(fd);
+    fd = -1;
+    return error;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Without a lock.
+//
+// Guarantees nothing of the others: on a folder that takes no lock file and keeps no
+// byte-range locks, Take succeeds holding nothing (Holds::nothing), and the writer keeps its
+// record safe on its own (see the opening of lock_file.h): it appends where the file ends at
+// the moment of the write, reads the record back under its number and writes it again under
+// another where another desk's came first.
 
 }  // namespace
 
-int LockFile::Take(std::string_view path, int waitMs, int staleMs,
-                   const std::function<void()>& whileWaiting) {
-  Release();
-  holder_ = {};
-  tookOver_ = false;
-  path_ = io::OsPath(path);
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+int AppendLock::TakeLockFile(int64_t deadlineMs, int staleMs,
+                             const std::function<void()>& whileWaiting) {
   const std::string mine = HolderText();
-  // The lock file found last, and how old it was then.
-  FileStamp seen;
-  Clock::time_point seenAt;
-  int64_t ageSeenMs = -1;
-  bool removedLeft = false;
-  LockHolder left;
   for (;;) {
-    struct stat st;
     int error = io::Seams().Failure(Step::LockFile);
-    if (error == 0) error = MakeLockFile(path_, mine, st);
+    struct stat st;
+    if (error == 0) error = MakeExclusiveFile(lockPath_, mine, lockFd_, st);
     if (error == 0) {
-      made_ = io::StampOfStat(st);
-      held_ = true;
-      tookOver_ = removedLeft;
-      if (removedLeft) holder_ = left;
+      LockWholeFile(lockFd_, true);
+      NoteHeld(st, true);
+      made_ = mine;
+      refreshedMs_ = SteadyMs();
+      RemoveGuardLeft(lockPath_ + ".rmlock", staleMs);
       return 0;
     }
     if (error == EINTR) continue;
     if (error != EEXIST) return TakesNoNewFiles(error) ? kNoLockFiles : error;
     FoundLock found;
-    error = ReadLock(path_, found);
-    if (error == ENOENT && Clock::now() < deadline) continue;  // let go meanwhile
-    if (error == ENOENT) return EWOULDBLOCK;
-    if (error != 0) return TakesNoNewFiles(error) ? kNoLockFiles : error;
-    if (ageSeenMs < 0 || !(found.stamp == seen)) {
-      seen = found.stamp;
-      seenAt = Clock::now();
-      ageSeenMs = AgeOnServerMs(path_, seen);
+    error = LookAtLock(lockPath_, found);
+    if (error == ENOENT) {  // let go meanwhile
+      if (SteadyMs() < deadlineMs) continue;
+      return EWOULDBLOCK;
     }
-    const int64_t ageMs =
-        ageSeenMs +
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - seenAt).count();
-    const bool leftBehind =
-        (found.thisMachine && !ProcessRuns(found.holder.process)) || ageMs > staleMs;
-    if (leftBehind && RemoveLeftLock(path_, found.stamp)) {
-      removedLeft = true;
-      left = found.holder;
-      continue;
+    if (error != 0) return error;
+    const int64_t folderNowNs = found.thisMachine || AgeMeasured(lockPath_, found)
+                                    ? -1
+                                    : FolderNowNs(lockPath_, staleMs);
+    if (LeftBehind(lockPath_, found, staleMs, folderNowNs)) {
+      error = RemoveLeftLock(lockPath_, found, staleMs);
+      if (error == 0) {
+        tookOver_ = true;
+        leftBy_ = found.holder;
+      }
+      if (error == 0 || error == ENOENT) continue;
+      if (error != kStillHeld) return error;
     }
     holder_ = found.holder;
-    if (Clock::now() >= deadline) return EWOULDBLOCK;
+    if (SteadyMs() >= deadlineMs) return EWOULDBLOCK;
     if (whileWaiting) whileWaiting();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
-void LockFile::Release() {
-  if (!held_) return;
-  held_ = false;
-  struct stat st;
-  if (stat(path_.c_str(), &st) == 0 && SameLockFile(io::StampOfStat(st), made_)) unlink(path_.c_str());
+int AppendLock::Take(std::string_view path, int waitMs, int staleMs,
+                     const std::function<void()>& whileWaiting) {
+  Release();
+  holder_ = leftBy_ = {};
+  tookOver_ = false;
+  leftLockPath_.clear();
+  const std::string osPath = io::OsPath(path);
+  lockPath_ = osPath + ".lock";
+  staleMs_ = staleMs;
+  const int64_t deadlineMs = SteadyMs() + std::max(waitMs, 0);
+  int error = TakeLockFile(deadlineMs, staleMs, whileWaiting);
+  if (error == kLockLeftBehind) leftLockPath_ = std::string(path) + ".lock";
+  if (error != 0 && error != kNoLockFiles) return error;
+  error = TakeRange(osPath, deadlineMs, whileWaiting, rangeFd_);
+  if (error != 0 && error != kLocksUnsupported) {
+    // Of a range held by a desk of the previous version, which names none.
+    if (error == EWOULDBLOCK) holder_ = {};
+    Release();
+    return error;
+  }
+  const bool file = lockFd_ >= 0, range = rangeFd_ >= 0;
+  holds_ = file && range ? Holds::lockFileAndRange
+           : file        ? Holds::lockFile
+           : range       ? Holds::range
+                         : Holds::nothing;
+  taken_ = true;
+  return 0;
+}
+
+bool AppendLock::LockFileIsMine() const {
+  const int fd = ::open(lockPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat found, made;
+  std::string content;
+  const bool mine = fstat(fd, &found) == 0 && fstat(lockFd_, &made) == 0 &&
+                    found.st_dev == made.st_dev && found.st_ino == made.st_ino &&
+                    io::ReadAtMost(fd, 4096, found.st_size, content) == 0 && content == made_;
+  ::close(fd);
+  return mine;
+}
+
+bool AppendLock::Confirm() {
+  if (!taken_) return false;
+  if (lockFd_ < 0) return true;
+  if (!LockFileIsMine()) return false;
+  if (SteadyMs() - refreshedMs_ >= staleMs_ / 3) {
+    // Both times now: a share's client asks its server to set them by the server's clock.
+    futimens(lockFd_, nullptr);
+    refreshedMs_ = SteadyMs();
+  }
+  return true;
+}
+
+int AppendLock::Release() {
+  int error = 0;
+  if (lockFd_ >= 0) {
+    const bool mine = LockFileIsMine();
+    struct stat st;
+    const bool stated = fstat(lockFd_, &st) == 0;
+    // Closed first: a share's client would keep a file removed while it is open under another
+    // name until it is closed.
+    ::close(lockFd_);
+    lockFd_ = -1;
+    if (mine) error = io::Seams().Failure(Step::LockRemoval);
+    if (mine && error == 0 && unlink(lockPath_.c_str()) != 0 && errno != ENOENT) error = errno;
+    if (stated) NoteHeld(st, false);
+  }
+  if (rangeFd_ >= 0) ::close(rangeFd_);
+  rangeFd_ = -1;
+  taken_ = false;
+  holds_ = Holds::nothing;
+  return error;
 }
 
 }  // namespace files

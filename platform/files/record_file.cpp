@@ -442,37 +442,6 @@ int64_t RecordFile::SettledLength(int looks, int intervalMs,
   return length;
 }
 
-int RecordFile::LockExclusive(int waitMs, const std::function<void()>& whileWaiting) {
-  if (!open_) return EBADF;
-  if (const int error = Attach(true); error != 0) return error;
-  if (writeError_ != 0) return writeError_;
-  // One byte far beyond any end a record file reaches: where a file server makes locks
-  // mandatory (folders shared from Windows), no read or write of the records is held up.
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = static_cast<off_t>(int64_t{1} << 62);
-  lock.l_len = 1;
-  // Locks of the open file, not of the process: another opening of it in this program is held
-  // off too, and closing some other descriptor of the file keeps the lock.
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
-  for (;;) {
-    int error = io::Seams().Failure(Step::Lock);
-    if (error == 0 && io::Seams().LocksExcludeNothing()) return 0;
-    if (error == 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0) return 0;
-    if (error == 0) error = errno;
-    if (error == EINTR) continue;
-    // The request is well formed: EINVAL, as ENOLCK and EOPNOTSUPP (ENOTSUP on Linux), comes
-    // from a file system that keeps no locks.
-    if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP) return kLocksUnsupported;
-    if (error != EAGAIN && error != EACCES) return error;
-    if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
-    if (whileWaiting) whileWaiting();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
 int RecordFile::Flush() {
   if (!open_) return EBADF;
   return fd_ >= 0 ? io::FlushFile(fd_) : 0;

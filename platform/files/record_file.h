@@ -117,13 +117,6 @@ class RecordFile {
   // record that did not change since the look before.
   int64_t SettledLength(int looks, int intervalMs, const std::function<void()>& whileWaiting,
                         bool& partStays) const;
-  // Takes an exclusive advisory lock on the file, which every program that asks for it
-  // honours (another process, or another opening of the file in this one), and holds it until
-  // the file is closed; the file is created when missing. While another holds it, tries again
-  // every few milliseconds for up to `waitMs`, running `whileWaiting` between tries. Returns 0,
-  // EWOULDBLOCK when it is still held then, kLocksUnsupported when the file system cannot lock,
-  // or the errno (ReadyToWrite's for a file we may only read).
-  int LockExclusive(int waitMs, const std::function<void()>& whileWaiting = {});
   // Makes what was written through this opening durable. Returns 0 or the errno.
   int Flush();
 

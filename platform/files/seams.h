@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace files {
 
@@ -17,8 +18,23 @@ enum class Step {
   Rename,     // the rename of a temporary file over its target
   Truncate,   // cutting a record file or undoing an append
   Delete,     // deleting a file
-  Lock,       // a try of RecordFile::LockExclusive, as the file system would refuse it
-  LockFile,   // a try at making a lock file (LockFile::Take), as the folder would refuse it
+  Lock,       // a try at the byte-range lock of AppendLock::Take, as the file system would
+              // refuse it
+  LockFile,   // a try at making a lock file (AppendLock::Take), as the folder would refuse it
+  LockRead,   // reading a lock file found, as another user's that this one may not read refuses
+  LockRemoval,  // removing a lock file (one left behind, or the desk's own as it lets go), as a
+                // folder with the sticky bit or one this user may not write refuses it
+};
+inline constexpr size_t kStepCount = static_cast<size_t>(Step::LockRemoval) + 1;
+
+// The steps of taking over a lock left behind, between which a shared folder's round trips fall
+// and a desk may be killed.
+enum class TakeOverStep {
+  FoundLeft,       // a lock is found left behind, before anything is done to it
+  GuardMade,       // the guard is made (to take over, or to read the folder's clock)
+  CheckedAgain,    // under the guard, the lock is found left behind again
+  NativeLockHeld,  // the lock file's own lock is had (or the folder keeps none)
+  Removed,         // the lock file is removed; the guard is still there
 };
 
 class FileSeams {
@@ -44,11 +60,13 @@ class FileSeams {
   // Once RecordFile::SettledLength has found a part of a record at the end that stays, before it
   // returns: another program may pad it or write after it at that moment.
   virtual void PartOfARecordStays() {}
-  // Before a lock file found left behind is taken over.
-  virtual void BeforeLeftLockTakenOver() {}
-  // Whether a byte-range lock, once had, holds off no one (a folder whose every client keeps
-  // its locks to itself).
+  // After each step of taking over a lock left behind.
+  virtual void AfterTakeOverStep(TakeOverStep) {}
+  // Whether a lock on a file (the byte-range lock, a lock file's own), once had, holds off no
+  // one (a folder whose every client keeps its locks to itself).
   virtual bool LocksExcludeNothing() { return false; }
+  // The machine a lock file names as this desk's; empty for the system's host name.
+  virtual std::string MachineName() { return {}; }
 
   // A client of a folder several machines share keeps a view of its own of a file's length.
   // Told of every opening of a record file (its descriptor; `appending`: opened for appending)

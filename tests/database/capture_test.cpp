@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,11 @@
 #include "tests/support/test_files.h"
 
 namespace {
+
+// Whether another desk's lock, taken by the test, is still held.
+bool Holds(const files::AppendLock& lock) {
+  return lock.Holding() != files::AppendLock::Holds::nothing;
+}
 
 constexpr const char* kHint =
     "Tienes que crear o leer un documento ...\r\n"
@@ -460,11 +466,11 @@ TEST_F(Capture, ProgramsCapturingAtOnceWithoutLocksLoseNoRecord) {
 TEST_F(Capture, ARecordGoesWhereTheFileEndsOnAClientThatSawAnOlderLength) {
   FillOrder("Eva", "8", 1);
   files::testing::KeepsLengthsSeen();
-  files::LockFile other;  // the other desk's capture under way
-  ASSERT_EQ(other.Take(lockFile, 0, 10000), 0);
+  files::AppendLock other;  // the other desk's capture under way
+  ASSERT_EQ(other.Take(valueFile, 0), 0);
   std::string luz;
   valueScanStep = [&] {
-    if (!other.Held()) return;
+    if (!Holds(other)) return;
     other.Release();
     luz = ArchiveCapturedForm({{"Cliente", "Luz"}, {"Importe", "9"}, {"Pagado", "0"}}).message;
   };
@@ -488,13 +494,13 @@ TEST_F(Capture, WhatACaptureReadsUnderTheLockDoesNotGrowWithTheFile) {
     for (int64_t r = 3; r < records + 3; ++r) file += RecordCellsOf(Eva(), r);
     testfiles::WriteRaw(valueFile, file);
     ForgetValueFileOrders();
-    files::LockFile other;  // another desk's capture, done while this one waits
-    ASSERT_EQ(other.Take(lockFile, 0, 10000), 0);
+    files::AppendLock other;  // another desk's capture, done while this one waits
+    ASSERT_EQ(other.Take(valueFile, 0), 0);
     int64_t readBefore = -1;
     const RecordAppend append = AppendNewRecord(
         valueFile, 60000, 10000, [](int64_t record) { return RecordCellsOf(Eva(), record); },
         [&] {
-          if (!other.Held()) return;
+          if (!Holds(other)) return;
           other.Release();
           readBefore = files::testing::RecordBytesRead();
         });
@@ -533,16 +539,21 @@ TEST_F(Capture, ACopyWrittenAgainLendsNoValueToTheRecordOfItsNumber) {
   ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), yyy, eva});
 }
 
-// While another desk holds the value file, the capture waits for it, and the wait cursor shows
-// while it waits: when the other lets go in time the record is written, else nothing is and the
-// capture says so and what to do. The cursor is as it was once the capture is done.
+// While another desk holds the value file, as a desk of the previous version locks it (one byte
+// at 2^62, with no lock file), the capture waits for it, and the wait cursor shows while it
+// waits: when the other lets go in time the record is written, else nothing is and the capture
+// says so and what to do. The cursor is as it was once the capture is done.
 TEST_F(Capture, ACaptureWaitsForAnotherDeskWritingTheSameFileAndShowsItWaits) {
   FillOrder("Eva", "8", 1);
   captureLockWaitMs = 30;
-  files::RecordFile other;
-  ASSERT_EQ(other.Open(valueFile, 54), 0);
-  ASSERT_EQ(other.LockExclusive(0), 0);
-  EXPECT_EQ(CaptureAnsweringYes(), Busy());
+  int other = open(valueFile.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  struct flock range = {};
+  range.l_type = F_WRLCK;
+  range.l_start = static_cast<off_t>(int64_t{1} << 62);
+  range.l_len = 1;
+  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &range), 0);
+  EXPECT_EQ(CaptureAnsweringYes(), Busy("\r\nLa ocupa otro puesto ..."));
   EXPECT_EQ(testfiles::ReadRaw(valueFile), before);
   EXPECT_FALSE(ui::testing::WaitCursorShown());
 
@@ -550,14 +561,15 @@ TEST_F(Capture, ACaptureWaitsForAnotherDeskWritingTheSameFileAndShowsItWaits) {
   captureLockWaitMs = 60000;
   bool shownWhileWaiting = false;
   valueScanStep = [&] {
-    if (!ui::testing::WaitCursorShown()) return;
+    if (!ui::testing::WaitCursorShown() || other < 0) return;
     shownWhileWaiting = true;
-    other.Close();
+    close(other);
+    other = -1;
   };
   EXPECT_EQ(CaptureAnsweringYes(), "El formulario ha sido grabado ...\r\nN\xFAmero de Registro 3");
   EXPECT_TRUE(shownWhileWaiting);
   EXPECT_FALSE(ui::testing::WaitCursorShown());
-  EXPECT_FALSE(other.IsOpen());
+  EXPECT_EQ(other, -1);
   EXPECT_EQ(ReadRecordFieldValue("Cliente", 3), "Eva");
   // The wait is one of the values a run starts with.
   RestoreEveryStart();
@@ -579,7 +591,7 @@ TEST_F(Capture, TheLockFileNamesTheDeskThatCaptures) {
   std::vector<std::string> lines;
   files::testing::BeforeNextEndWrite([&] { files::ReadTextLines(lockFile, 4096, lines); });
   EXPECT_EQ(CaptureAnsweringYes(), Report(3));
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_GE(lines.size(), 4u);
   char host[256] = {};
   gethostname(host, sizeof host - 1);
   EXPECT_EQ(lines[0], host);
@@ -640,7 +652,7 @@ TEST_F(Capture, ALockFileOfAnotherDeskIsWaitedForOrTakenOverWhenLeftBehind) {
   ASSERT_NE(status, 0);
   std::vector<std::string> killed;
   ASSERT_EQ(files::ReadTextLines(lockFile, 4096, killed), 0);
-  ASSERT_EQ(killed.size(), 4u);
+  ASSERT_GE(killed.size(), 4u);
   EXPECT_EQ(testfiles::ReadRaw(valueFile), before);
   captureLockWaitMs = 0;
   EXPECT_EQ(CaptureAnsweringYes(),
@@ -648,6 +660,48 @@ TEST_F(Capture, ALockFileOfAnotherDeskIsWaitedForOrTakenOverWhenLeftBehind) {
                 HolderText(killed[0], std::stoll(killed[1]), std::stoll(killed[2]), "el") +
                 " ...");
   EXPECT_EQ(ReadRecordValues(valueFile, 3), Eva());
+}
+
+// A lock left behind that this desk may not remove (another user's, in a folder with the sticky
+// bit) refuses the capture and names the file to delete. A lock another desk takes away while this
+// one holds it (it took it for one left behind) stops the capture before its next write.
+TEST_F(Capture, ALockThatCannotBeRemovedOrIsTakenAwayWritesNothingAndSaysSo) {
+  namespace fs = std::filesystem;
+  const std::string otherDesk = "otra-maquina\n4242\n1700000000\nb00t\n";
+  FillOrder("Eva", "8", 1);
+  testfiles::WriteRaw(lockFile, otherDesk);
+  fs::last_write_time(lockFile, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  captureLockWaitMs = 0;
+  files::testing::ArmFailure(files::testing::Step::LockRemoval, EPERM);
+  EXPECT_EQ(CaptureAnsweringYes(),
+            "Un puesto dej\xF3 bloqueada la base de datos y este puesto no puede retirar el "
+            "bloqueo, no se ha grabado el formulario ...\r\n" +
+                lockFile +
+                "\r\nBorre este fichero (o p\xEDdalo a quien pueda hacerlo) y capture de nuevo "
+                "...");
+  EXPECT_EQ(testfiles::ReadRaw(valueFile), before);
+  EXPECT_EQ(testfiles::ReadRaw(lockFile), otherDesk);
+  files::testing::ResetFailures();
+  fs::remove(lockFile);
+
+  // Taken away while the capture looks at a part of a cell at the end, under the lock.
+  const std::string endingInAPart = before + ValueCells("Cliente", "Z", 3).substr(0, 20);
+  testfiles::WriteRaw(valueFile, endingInAPart);
+  bool takenAway = false;
+  valueScanStep = [&] {
+    if (takenAway || !fs::exists(lockFile)) return;
+    takenAway = true;
+    fs::remove(lockFile);
+    testfiles::WriteRaw(lockFile, otherDesk);
+  };
+  EXPECT_EQ(CaptureAnsweringYes(),
+            "Otro puesto ha retirado el bloqueo de la base de datos mientras se capturaba, no se "
+            "ha grabado el formulario ...\r\nInt\xE9ntelo de nuevo dentro de unos segundos ...");
+  EXPECT_TRUE(takenAway);
+  EXPECT_EQ(testfiles::ReadRaw(valueFile), endingInAPart);
+  // The other desk's lock file stays: this desk removes only its own.
+  EXPECT_EQ(testfiles::ReadRaw(lockFile), otherDesk);
+  fs::remove(lockFile);
 }
 
 // Where the folder's file system keeps no locks the capture writes without the lock, and the

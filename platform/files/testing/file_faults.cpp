@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -28,13 +29,12 @@ class FaultSeams final : public FileSeams {
     int errnum = 0;
     int64_t afterBytes = 0;  // for a write: how many bytes go before it fails
   };
-  std::array<Armed, 8> armed;
+  std::array<Armed, kStepCount> armed;
   int fired = 0;
   int appendPauseUs = 0;
   std::function<void(int64_t at, int64_t bytes)> beforeAppendReadBack;
   std::function<void()> betweenLengthLooks;
   std::function<void()> beforeNextEndWrite;
-  std::function<void()> beforeLeftLockTakenOver;
   std::function<void()> partOfARecordStays;
   bool locksExcludeNothing = false;
   // The openings of record files, by descriptor: the length each saw last and whether it was
@@ -47,6 +47,8 @@ class FaultSeams final : public FileSeams {
   std::mutex openingsMutex;
   std::unordered_map<int, Opening> openings;
   std::atomic<bool> keepsLengthsSeen{false};
+  std::function<void(TakeOverStep)> afterTakeOverStep;
+  std::string machineName;
   // Counted from the read-ahead threads of record files too.
   std::atomic<int64_t> wholeFileReads{0};
   std::atomic<int64_t> recordBytesAsked{0};
@@ -58,10 +60,11 @@ class FaultSeams final : public FileSeams {
     beforeAppendReadBack = nullptr;
     betweenLengthLooks = nullptr;
     beforeNextEndWrite = nullptr;
-    beforeLeftLockTakenOver = nullptr;
     partOfARecordStays = nullptr;
     locksExcludeNothing = false;
     keepsLengthsSeen = false;
+    afterTakeOverStep = nullptr;
+    machineName.clear();
   }
 
   int Failure(Step step) override {
@@ -93,7 +96,6 @@ class FaultSeams final : public FileSeams {
   void BetweenLengthLooks() override {
     if (betweenLengthLooks) betweenLengthLooks();
   }
-  void BeforeLeftLockTakenOver() override { RunOnce(beforeLeftLockTakenOver); }
   void PartOfARecordStays() override { RunOnce(partOfARecordStays); }
   bool LocksExcludeNothing() override { return locksExcludeNothing; }
   void Opened(int fd, int64_t length, bool appending) override {
@@ -120,6 +122,10 @@ class FaultSeams final : public FileSeams {
     opening->second.seen += static_cast<int64_t>(bytes);
     return at;
   }
+  void AfterTakeOverStep(TakeOverStep step) override {
+    if (afterTakeOverStep) afterTakeOverStep(step);
+  }
+  std::string MachineName() override { return machineName; }
   void RecordBytesAsked(int64_t bytes) override { recordBytesAsked += bytes; }
   void WholeFileRead() override { ++wholeFileReads; }
 };
@@ -161,9 +167,11 @@ void OnceAPartStays(std::function<void()> hook) {
   Faults().partOfARecordStays = std::move(hook);
 }
 
-void BeforeLeftLockTakenOver(std::function<void()> hook) {
-  Faults().beforeLeftLockTakenOver = std::move(hook);
+void AfterTakeOverStep(std::function<void(TakeOverStep)> hook) {
+  Faults().afterTakeOverStep = std::move(hook);
 }
+
+void ActAsMachine(std::string name) { Faults().machineName = std::move(name); }
 
 void BeforeAppendReadBack(std::function<void(int64_t at, int64_t bytes)> hook) {
   Faults().beforeAppendReadBack = std::move(hook);

@@ -6,12 +6,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/files/seams.h"
 
 namespace files::testing {
 
 using files::Step;
+using files::TakeOverStep;
 
 // The next `step` of any writer fails with `errnum`; it then fires no more (a later step of
 // the same kind succeeds unless armed again). Arming the same step again replaces it.
@@ -30,9 +32,9 @@ void PauseBeforeAppendWrites(int microseconds);
 // first runs `hook`, as another program writing between this one's look at the file and its
 // write would; the hook is taken away as it runs, so that the writes it makes do not run it.
 void BeforeNextEndWrite(std::function<void()> hook);
-// From now until ResetFailures, RecordFile::LockExclusive takes a lock that holds off no one
-// and succeeds, as on a folder whose every client keeps its locks to itself (NFS mounted with
-// nolock, some FUSE file systems).
+// From now until ResetFailures, every lock on a file (AppendLock's byte-range lock on the
+// shared file, a lock file's own lock) is had and holds off no one, as on a folder whose every
+// client keeps its locks to itself (NFS mounted with nolock, some FUSE file systems).
 void LocksExcludeNothing();
 // From now until ResetFailures, every opening of a record file keeps the length the file had
 // when it was opened, or when it last asked the file's server (RecordFile::FreshLength), as the
@@ -41,10 +43,14 @@ void LocksExcludeNothing();
 // view of a file's length until it opens the file anew, and honours appending only where the
 // file was opened for it.
 void KeepsLengthsSeen();
-// The next lock file LockFile::Take finds left behind first runs `hook`, before Take takes it
-// over, as another program finding it at the same moment would; the hook is taken away as it
-// runs.
-void BeforeLeftLockTakenOver(std::function<void()> hook);
+// From now until ResetFailures, every step of taking over a lock left behind (AppendLock::Take)
+// is followed by `hook` with the step: a test pauses there, as a shared folder's round trip
+// would, or kills the desk. An empty hook takes it away.
+void AfterTakeOverStep(std::function<void(TakeOverStep)> hook);
+// From now until ResetFailures, the lock files this process makes name `machine` as theirs,
+// and it takes those naming any other for another machine's: desks forked by a test act as
+// desks of several machines sharing a folder. An empty name goes back to the host's.
+void ActAsMachine(std::string machine);
 // From now until ResetFailures, RecordFile::AppendAtEnd runs `hook` with where its bytes landed
 // (the offset of the first, and how many) once they are written and flushed, or the write failed
 // with some of them written, before it reads them back or cuts them back: a test writes other

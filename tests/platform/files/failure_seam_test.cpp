@@ -291,7 +291,6 @@ TEST(FailureSeam, ARecordFileThatCannotBeWrittenSaysWhy) {
     EXPECT_EQ(readOnly.ReadyToWrite(), EACCES);
     files::RecordFile::EndAppend landing;
     EXPECT_EQ(readOnly.AppendAtEnd("BBBB", landing), EACCES);
-    EXPECT_EQ(readOnly.LockExclusive(0), EACCES);
     EXPECT_EQ(readOnly.RecordCount(), 1);
   }
   fs::permissions(dir + "solo.zbd", fs::perms::owner_all);

@@ -355,20 +355,16 @@ TEST(RecordFile, AWriteAtAnOffsetPutsTheBytesThereAsTheyAre) {
   EXPECT_EQ(closed.WriteAt(0, "C"), EBADF);
 }
 
-// The ways of a shared folder a test can put on the files layer: locks that hold off no one, and
-// a client that keeps the length it saw until it opens the file anew or asks the server. Its
-// writes at that length go over what another client appended; its appends go where the file
-// ends, and ask the server where they landed.
+// A shared folder's way a test can put on the files layer: a client that keeps the length it saw
+// until it opens the file anew or asks the server. Its writes at that length go over what
+// another client appended; its appends go where the file ends, and ask the server where they
+// landed.
 TEST(RecordFile, ASharedFoldersWaysCanBePutOnTheFiles) {
   const std::string path = testenv::NewFolder("shared-ways") + "v.dat";
   WriteRaw(path, "AAAA");
-  files::RecordFile f, other;
+  files::RecordFile f;
   ASSERT_EQ(f.Open(path, 4), 0);
-  ASSERT_EQ(other.Open(path, 4), 0);
-  files::testing::LocksExcludeNothing();
   files::testing::KeepsLengthsSeen();
-  EXPECT_EQ(f.LockExclusive(0), 0);
-  EXPECT_EQ(other.LockExclusive(0), 0);
   std::ofstream(path, std::ios::binary | std::ios::app) << "BBBB";  // another client
   EXPECT_EQ(f.Length(), 4);
   files::RecordFile anew;
@@ -388,8 +384,6 @@ TEST(RecordFile, ASharedFoldersWaysCanBePutOnTheFiles) {
   EXPECT_EQ(f.FreshLength(), 14);
   EXPECT_EQ(f.Length(), 14);
   files::testing::ResetFailures();
-  EXPECT_EQ(other.LockExclusive(0), 0);
-  EXPECT_EQ(f.LockExclusive(0), EWOULDBLOCK);
 }
 
 // A file that ends in part of a record is looked at again while the part moves, as another
@@ -426,83 +420,6 @@ TEST(RecordFile, TheEndOfAFileInPartOfARecordIsLookedAtAgain) {
     EXPECT_EQ(partStays, c.partStays);
     EXPECT_EQ(steps, c.steps);
   }
-}
-
-// Another opening of the file (here in the same program, as in another) waits for the lock
-// as long as it is told and is then refused; closing the holder frees it, and a lock leaves
-// what the file holds, and its reads and writes, as they are.
-TEST(RecordFile, AnExclusiveLockHoldsOffEveryOtherOpening) {
-  const std::string path = testenv::NewFolder("lock") + "valores.zbd";
-  files::RecordFile holder;
-  ASSERT_EQ(holder.Open(path, 4), 0);
-  ASSERT_EQ(holder.LockExclusive(0), 0);  // a missing file is made to hold the lock
-  EXPECT_EQ(ReadRaw(path), "");
-  ASSERT_EQ(holder.Append("AAAA"), 0);
-
-  files::RecordFile other;
-  ASSERT_EQ(other.Open(path, 4), 0);
-  const auto asked = std::chrono::steady_clock::now();
-  EXPECT_EQ(other.LockExclusive(40), EWOULDBLOCK);
-  EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(40));
-  EXPECT_EQ(other.LockExclusive(0), EWOULDBLOCK);
-  std::string record;
-  EXPECT_TRUE(other.Get(1, record));  // the lock holds off lockers only
-  EXPECT_EQ(record, "AAAA");
-  // Another descriptor of the file closed in the holder's program keeps the lock.
-  {
-    files::RecordFile reader;
-    ASSERT_EQ(reader.Open(path, 4), 0);
-    EXPECT_EQ(reader.RecordCount(), 1);
-  }
-  EXPECT_EQ(other.LockExclusive(0), EWOULDBLOCK);
-
-  // The holder lets go while the other waits between its tries.
-  int waits = 0;
-  const auto letGo = [&] {
-    ++waits;
-    holder.Close();
-  };
-  EXPECT_EQ(other.LockExclusive(60000, letGo), 0);
-  EXPECT_EQ(waits, 1);
-  EXPECT_EQ(other.LockExclusive(0), 0);  // taken again by its holder
-  EXPECT_EQ(ReadRaw(path), "AAAA");
-  files::RecordFile closed;
-  EXPECT_EQ(closed.LockExclusive(0), EBADF);
-  files::RecordFile nowhere;
-  ASSERT_EQ(nowhere.Open(testenv::NewFolder("lock-nowhere") + "missing/x.zbd", 4), 0);
-  EXPECT_EQ(nowhere.LockExclusive(0), ENOENT);
-}
-
-// A file system that cannot lock is told apart from a lock held by another program and from
-// any other failure; a refused lock leaves the file unlocked.
-TEST(RecordFile, ALockTheFileSystemRefusesSaysWhy) {
-  const std::string path = testenv::NewFolder("lock-refused") + "valores.zbd";
-  struct Case {
-    int errnum;  // what the file system answers the first try
-    int waitMs;
-    int result;
-  };
-  const Case cases[] = {
-      {ENOLCK, 0, files::kLocksUnsupported},  // NFS without its lock service
-      {EINVAL, 0, files::kLocksUnsupported},
-      {EOPNOTSUPP, 0, files::kLocksUnsupported},
-      {EIO, 60000, EIO},
-      {EAGAIN, 0, EWOULDBLOCK},  // held by another until the wait is over
-      {EACCES, 60000, 0},        // held by another, who lets go before the next try
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.errnum);
-    files::RecordFile f;
-    ASSERT_EQ(f.Open(path, 4), 0);
-    files::testing::FailureScope refused(files::testing::Step::Lock, c.errnum);
-    EXPECT_EQ(f.LockExclusive(c.waitMs), c.result);
-    EXPECT_EQ(files::testing::FailuresFired(), 1);
-    files::RecordFile other;
-    ASSERT_EQ(other.Open(path, 4), 0);
-    EXPECT_EQ(other.LockExclusive(0), c.result == 0 ? EWOULDBLOCK : 0);
-  }
-  EXPECT_EQ(files::ErrorText(files::kLocksUnsupported),
-            "Err: 1002 El sistema de ficheros no admite bloqueos");
 }
 
 TEST(TextFiles, ReadLinesTakesEveryLineEnd) {
