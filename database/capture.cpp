@@ -39,7 +39,7 @@ constexpr const char* kLockLeftBehind =
     "Un puesto dej\xF3 bloqueada la base de datos y este puesto no puede retirar el bloqueo, no "
     "se ha grabado el formulario ...";
 constexpr const char* kDeleteLockFile =
-    "Borre este fichero (o p\xEDdalo a quien pueda hacerlo) y capture de nuevo ...";
+    "Borre este fichero (o p\xED" "dalo a quien pueda hacerlo) y capture de nuevo ...";
 constexpr const char* kLockTakenAway =
     "Otro puesto ha retirado el bloqueo de la base de datos mientras se capturaba, no se ha "
     "grabado el formulario ...";

@@ -677,7 +677,7 @@ TEST_F(Capture, ALockThatCannotBeRemovedOrIsTakenAwayWritesNothingAndSaysSo) {
             "Un puesto dej\xF3 bloqueada la base de datos y este puesto no puede retirar el "
             "bloqueo, no se ha grabado el formulario ...\r\n" +
                 lockFile +
-                "\r\nBorre este fichero (o p\xEDdalo a quien pueda hacerlo) y capture de nuevo "
+                "\r\nBorre este fichero (o p\xED" "dalo a quien pueda hacerlo) y capture de nuevo "
                 "...");
   EXPECT_EQ(testfiles::ReadRaw(valueFile), before);
   EXPECT_EQ(testfiles::ReadRaw(lockFile), otherDesk);
