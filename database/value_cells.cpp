@@ -21,11 +21,27 @@ using namespace valuecell;
 
 namespace {
 
-// The file in which a reader last found a part of a cell that stayed while it looked (a desk
-// stopped in mid-write), as it was then, by whatever path: read again unchanged, it is read as
-// it stands at once.
-files::FileStamp stayingPart;
-StartValues startValues(stayingPart);
+// The files in which readers found a part of a cell that stayed while they looked (a desk
+// stopped in mid-write), each by its path as it was then, the latest first: read again
+// unchanged, one is read as it stands at once, however many files are read in turn.
+struct StayingPart {
+  std::string path;
+  files::FileStamp stamp;
+};
+constexpr size_t kStayingPartsKept = 4;
+std::vector<StayingPart> stayingParts;
+StartValues startValues(stayingParts);
+
+bool PartStayed(std::string_view path, const files::FileStamp& stamp) {
+  return std::any_of(stayingParts.begin(), stayingParts.end(),
+                     [&](const StayingPart& p) { return p.path == path && p.stamp == stamp; });
+}
+
+void KeepStayingPart(std::string_view path, const files::FileStamp& stamp) {
+  std::erase_if(stayingParts, [&](const StayingPart& p) { return p.path == path; });
+  if (stayingParts.size() == kStayingPartsKept) stayingParts.pop_back();
+  stayingParts.insert(stayingParts.begin(), {std::string(path), stamp});
+}
 
 // Every name that has a number, each first whole value by its number.
 struct NumberedNames {
@@ -62,10 +78,10 @@ ValueCellFile::ValueCellFile(std::string_view path, int blockCells, BlockOrder o
   // the part a stopped write left does.
   length_ = file_.Length();
   files::FileStamp stamp;
-  if (length_ % kZbdEntryLength != 0 && !(file_.Stamp(stamp) && stamp == stayingPart)) {
+  if (length_ % kZbdEntryLength != 0 && !(file_.Stamp(stamp) && PartStayed(path, stamp))) {
     bool partStays = false;
     length_ = file_.SettledLength(kLeftPartLooks, kLeftPartLookIntervalMs, {}, partStays);
-    if (partStays && file_.Stamp(stamp)) stayingPart = stamp;
+    if (partStays && file_.Stamp(stamp)) KeepStayingPart(path, stamp);
   }
   cellCount_ = length_ / kZbdEntryLength;
 }

@@ -21,9 +21,8 @@ using namespace valuecell;
 constexpr int64_t kPassCells = 4096;
 // The orders kept: the linked database's and the template database's, with room to spare.
 constexpr size_t kKeptFiles = 4;
-// A kept order is used again for a file that has changed only where this many of its last cells,
-// and half as many spread over the file when it was first passed over, are still the cells it
-// was found for.
+// A kept order is used again for a file that has changed only where this many of its last cells
+// are still the bytes they were, and every cell before them still reads as it did.
 constexpr int64_t kCheckedCells = 32;
 // Whether a cell is a jump is known from the two cells after it; how a cell is read, from the
 // cells on either side; whether it is a stray, from how the two cells after it are read. So the
@@ -31,6 +30,7 @@ constexpr int64_t kCheckedCells = 32;
 constexpr int64_t kTailCells = 5;
 
 std::atomic<int64_t> cellsPlaced{0};
+std::atomic<int64_t> cellsChecked{0};
 
 // Where a pass over a file stood before a cell.
 struct PassState {
@@ -137,6 +137,39 @@ void Unfold(ValueFileOrder& order, int64_t record, int64_t cell) {
   if (order.spread[k].end == begin) order.spread.erase(order.spread.begin() + index);
 }
 
+// What the cells of a file that an order was found for tell of it, beside its last cells: a
+// digest of everything the order was found from (each cell's record number, and the names and
+// last marks about each damaged cell or jump, which RecordOfCell reads), so that a file that is
+// the same where the order looked is known from any other however few of its cells differ.
+uint64_t MixedCell(uint64_t tag, uint64_t value) {
+  uint64_t x = value ^ (tag * 0x9E3779B97F4A7C15ull);
+  x ^= x >> 32;
+  x *= 0xD6E8FEB86659FD93ull;
+  x ^= x >> 32;
+  x *= 0xD6E8FEB86659FD93ull;
+  return x ^ (x >> 32);
+}
+
+uint64_t RecordTerm(int64_t place, const char* cell) {
+  return MixedCell(static_cast<uint64_t>(place) * 16, static_cast<uint64_t>(StoredRecord(cell)));
+}
+
+// The names and last marks of a damaged cell or jump and of its neighbours (null where there is
+// none), by which it was read.
+uint64_t NeighbourhoodTerm(int64_t place, const char* before, const char* cell,
+                           const char* after) {
+  uint64_t sum = 0;
+  const char* const around[] = {before, cell, after};
+  for (uint64_t k = 0; k < 3; ++k) {
+    if (!around[k]) continue;
+    const NameWords words = WordsOfName(around[k]);
+    const uint64_t tag = static_cast<uint64_t>(place) * 16 + 1 + k * 5;
+    for (uint64_t w = 0; w < words.size(); ++w) sum += MixedCell(tag + w, words[w]);
+    sum += MixedCell(tag + 4, IsLastCharacter(around[k]) ? 1 : 0);
+  }
+  return sum;
+}
+
 struct KeptOrder {
   std::string path;
   files::FileStamp stamp;
@@ -147,11 +180,9 @@ struct KeptOrder {
   PassState tail;
   JumpState tailJumps;
   std::vector<Stray> tailStrays;
-  // The cells compared before the order is used again for a file that has changed: some spread
-  // over the file, chosen by the pass from its first cell, which the cells appended since leave
-  // as they were; and the last ones.
-  std::vector<int64_t> sampled;
-  std::string sampledBytes;
+  // The digest of the cells before tailCell (the sum of their terms), and the last cells as
+  // they were: compared with the file before the order is used again for a file that changed.
+  uint64_t digest = 0;
   int64_t lastFrom = 0;
   std::string lastBytes;
   bool settled = false;  // the stamp was settled once the order was found or checked
@@ -160,24 +191,6 @@ struct KeptOrder {
 
 std::vector<KeptOrder> keptOrders;
 uint64_t orderUses = 0;
-
-// Some cells spread over a file of `cells` cells.
-std::vector<int64_t> CellsToSample(int64_t cells) {
-  std::vector<int64_t> at;
-  for (int64_t k = 1; k <= kCheckedCells / 2; ++k)
-    at.push_back(k * cells / (kCheckedCells / 2 + 1) + 1);
-  at.erase(std::unique(at.begin(), at.end()), at.end());
-  return at;
-}
-
-std::string BytesOfCells(const files::RecordFile& file, const std::vector<int64_t>& at) {
-  std::string bytes, cell;
-  for (const int64_t i : at) {
-    file.GetRun(i, 1, cell);
-    bytes += cell;
-  }
-  return bytes;
-}
 
 // Takes the last cells' places out of a kept order, so that the pass can place them again with
 // the cells appended after them.
@@ -189,137 +202,203 @@ void ForgetTail(KeptOrder& kept, ValueFileOrder& order) {
   ClearBitsFrom(order.jumps, kept.tailCell);
 }
 
-// Places the cells from cell `fromCell` on, up to cell `cells`, going on from where the pass
-// stood before it: the start of the file, or the kept order's tail.
-void FollowCells(const files::RecordFile& file, KeptOrder& kept, ValueFileOrder& order,
-                 int64_t fromCell, int64_t cells) {
-  PassState state = fromCell > 1 ? kept.tail : PassState{};
-  JumpState jumps = fromCell > 1 ? kept.tailJumps : JumpState{};
-  int64_t jumpsKnown = fromCell - 1;  // the last cell known to be a jump or not
-  std::vector<Stray> fresh;
-  const int64_t tailCell = std::max<int64_t>(cells - kTailCells + 1, 1);
-  kept.tailCell = tailCell;
-  kept.tailStrays.clear();
+// One pass over the cells from cell `fromCell` on, up to cell `cells`, going on from where the
+// pass stood before it (the start of the file, or the kept order's tail): a stretch of cells at
+// a time, each placed at once where it goes on as one desk writes, else by the look for jumps
+// and the placing of each cell beside the main sequence or in it.
+class OrderPass {
+ public:
+  OrderPass(const files::RecordFile& file, KeptOrder& kept, ValueFileOrder& order,
+            int64_t fromCell, int64_t cells)
+      : file_(file), kept_(kept), order_(order), fromCell_(fromCell), cells_(cells),
+        tailCell_(std::max<int64_t>(cells - kTailCells + 1, 1)),
+        state_(fromCell > 1 ? kept.tail : PassState{}),
+        jumps_(fromCell > 1 ? kept.tailJumps : JumpState{}),
+        jumpsKnown_(fromCell - 1) {}
 
-  std::string bytes;
-  for (int64_t first = fromCell; first <= cells;) {
-    const int64_t last = std::min((first - 1) / kPassCells * kPassCells + kPassCells, cells);
-    // Each cell is placed knowing how the two after it are read, each of those read with its
-    // neighbours, each of which is a jump or not by the two cells after it.
-    const int64_t from = std::max<int64_t>(first - 1, 1), to = std::min(last + 5, cells);
-    file.GetRun(from, to - from + 1, bytes);
-    // A cell among the bytes read; raw() gives none for a cell outside them.
-    const auto at = [&](int64_t i) {
-      return bytes.data() + static_cast<size_t>(i - from) * kZbdEntryLength;
-    };
-    const auto raw = [&](int64_t i) -> const char* { return i < from || i > to ? nullptr : at(i); };
-    const auto possibleAt = [&](int64_t i) {
-      return i <= to && IsPossibleRecord(StoredRecord(raw(i)), i);
-    };
-    // A stretch whose numbers go on from where the pass stood by one at the most, as one desk
-    // writes its records, up to the cells its last ones are placed by, holds no jump, damaged
-    // cell or stray: every cell is its own record's, in the main sequence.
-    if (const int64_t through = std::min(last + 3, cells);
-        through < tailCell && !AnyBitWithin(order.jumps, first - 1, jumpsKnown)) {
-      int64_t before = state.mainRecord, highest = jumps.highest;
-      int64_t k = first;
-      for (; k <= through; ++k) {
-        const int64_t stored = StoredRecord(at(k));
-        if (stored < std::max<int64_t>(before, 1) || stored > highest + 1) break;
-        before = stored;
-        if (k > jumpsKnown) highest = std::max(highest, stored);
+  void Run() {
+    if (fromCell_ == 1) kept_.digest = 0;
+    kept_.tailCell = tailCell_;
+    kept_.tailStrays.clear();
+    for (int64_t first = fromCell_; first <= cells_;) {
+      const int64_t last = std::min((first - 1) / kPassCells * kPassCells + kPassCells, cells_);
+      ReadStretch(first, last);
+      if (!PlaceAscendingStretch(first, last)) {
+        DecideJumps(std::min(last + 3, cells_));
+        PlaceCells(first, last);
       }
-      if (k > through) {
-        jumpsKnown = through;
-        jumps.highest = highest;
-        state.mainRecord = StoredRecord(at(last));
-        state.highest = std::max(state.highest, state.mainRecord);
-        cellsPlaced += last - first + 1;
-        StepValueScan();
-        first = last + 1;
-        continue;
-      }
+      cellsPlaced += last - first + 1;
+      StepValueScan();
+      first = last + 1;
     }
-    // A cell numbered more than one past every record before it is a jump unless one of the
-    // two cells after it goes on from its number.
-    for (const int64_t decideTo = std::min(last + 3, cells); jumpsKnown < decideTo;) {
-      const int64_t i = ++jumpsKnown;
-      if (i == tailCell) kept.tailJumps = jumps;
-      const int64_t stored = StoredRecord(at(i));
+    Fold(order_, fresh_);
+    order_.cells = cells_;
+    order_.lastRecord = state_.highest;
+    kept_.lastFrom = std::max<int64_t>(cells_ - kCheckedCells + 1, 1);
+    file_.GetRun(kept_.lastFrom, cells_ - kept_.lastFrom + 1, kept_.lastBytes);
+  }
+
+ private:
+  // Each cell is placed knowing how the two after it are read, each of those read with its
+  // neighbours, each of which is a jump or not by the two cells after it: the stretch is read
+  // with the cell before it and five after it.
+  void ReadStretch(int64_t first, int64_t last) {
+    from_ = std::max<int64_t>(first - 1, 1);
+    to_ = std::min(last + 5, cells_);
+    file_.GetRun(from_, to_ - from_ + 1, bytes_);
+  }
+  const char* At(int64_t i) const {
+    return bytes_.data() + static_cast<size_t>(i - from_) * kZbdEntryLength;
+  }
+  // A cell among the bytes read; none for a cell outside them.
+  const char* Raw(int64_t i) const { return i < from_ || i > to_ ? nullptr : At(i); }
+  bool PossibleAt(int64_t i) const { return i <= to_ && IsPossibleRecord(StoredRecord(Raw(i)), i); }
+
+  // A stretch whose numbers go on from where the pass stood by one at the most, as one desk
+  // writes its records, up to the cells its last ones are placed by, holds no jump, damaged
+  // cell or stray: every cell is its own record's, in the main sequence. Places it, or says
+  // that it is no such stretch.
+  bool PlaceAscendingStretch(int64_t first, int64_t last) {
+    const int64_t through = std::min(last + 3, cells_);
+    if (through >= tailCell_ || AnyBitWithin(order_.jumps, first - 1, jumpsKnown_)) return false;
+    int64_t before = state_.mainRecord, highest = jumps_.highest;
+    for (int64_t k = first; k <= through; ++k) {
+      const int64_t stored = StoredRecord(At(k));
+      if (stored < std::max<int64_t>(before, 1) || stored > highest + 1) return false;
+      before = stored;
+      if (k > jumpsKnown_) highest = std::max(highest, stored);
+    }
+    jumpsKnown_ = through;
+    jumps_.highest = highest;
+    state_.mainRecord = StoredRecord(At(last));
+    state_.highest = std::max(state_.highest, state_.mainRecord);
+    uint64_t digest = 0;
+    for (int64_t k = first; k <= last; ++k) digest += RecordTerm(k, At(k));
+    kept_.digest += digest;
+    return true;
+  }
+
+  // A cell numbered more than one past every record before it is a jump unless one of the
+  // two cells after it goes on from its number.
+  void DecideJumps(int64_t decideTo) {
+    while (jumpsKnown_ < decideTo) {
+      const int64_t i = ++jumpsKnown_;
+      if (i == tailCell_) kept_.tailJumps = jumps_;
+      const int64_t stored = StoredRecord(At(i));
       // At most one past every record before it, which its place can always hold.
-      if (stored >= 1 && stored <= jumps.highest + 1) [[likely]] {
-        jumps.highest = std::max(jumps.highest, stored);
+      if (stored >= 1 && stored <= jumps_.highest + 1) [[likely]] {
+        jumps_.highest = std::max(jumps_.highest, stored);
         continue;
       }
       if (!IsPossibleRecord(stored, i)) continue;
       bool jump = true;
-      for (int64_t k = i + 1; jump && k <= std::min(i + 2, cells); ++k)
-        if (possibleAt(k) && StoredRecord(raw(k)) - stored >= 0 &&
-            StoredRecord(raw(k)) - stored <= 1)
+      for (int64_t k = i + 1; jump && k <= std::min(i + 2, cells_); ++k)
+        if (PossibleAt(k) && StoredRecord(Raw(k)) - stored >= 0 &&
+            StoredRecord(Raw(k)) - stored <= 1)
           jump = false;
       if (jump)
-        SetBit(order.jumps, i);
+        SetBit(order_.jumps, i);
       else
-        jumps.highest = stored;
+        jumps_.highest = stored;
     }
-    const bool jumpsHere = AnyBitWithin(order.jumps, first - 1, last + 3);
-    const auto isJump = [&](int64_t i) { return jumpsHere && order.IsJump(i); };
-    const auto recordOf = [&](int64_t i) {
-      const char* cell = at(i);
-      const bool jump = isJump(i);
-      // Most cells hold a record their place can: their neighbours are not needed.
-      if (const int64_t stored = StoredRecord(cell); !jump && IsPossibleRecord(stored, i))
-          [[likely]]
-        return stored;
-      return RecordOfCell(isJump(i - 1) ? nullptr : raw(i - 1), cell,
-                          i < cells && !isJump(i + 1) ? raw(i + 1) : nullptr, i, jump);
-    };
-    int64_t record = recordOf(first);
-    int64_t next = first < cells ? recordOf(first + 1) : -1;
+  }
+
+  bool IsJump(int64_t i) const { return jumpsHere_ && order_.IsJump(i); }
+  // The record cell i is read as: the one it holds where its place can hold it and it is no
+  // jump, else the one its neighbours give it.
+  int64_t RecordOf(int64_t i) const {
+    const char* cell = At(i);
+    if (const int64_t stored = StoredRecord(cell); !IsJump(i) && IsPossibleRecord(stored, i))
+        [[likely]]
+      return stored;
+    return RecordOfCell(IsJump(i - 1) ? nullptr : Raw(i - 1), cell,
+                        i < cells_ && !IsJump(i + 1) ? Raw(i + 1) : nullptr, i, IsJump(i));
+  }
+
+  // Places each cell of the stretch in the main sequence or beside it, and adds the cells
+  // before the tail to the digest.
+  void PlaceCells(int64_t first, int64_t last) {
+    jumpsHere_ = AnyBitWithin(order_.jumps, first - 1, last + 3);
+    int64_t record = RecordOf(first);
+    int64_t next = first < cells_ ? RecordOf(first + 1) : -1;
     for (int64_t i = first; i <= last; ++i) {
-      if (i == tailCell) kept.tail = state;
-      const int64_t afterNext = i + 1 < cells ? recordOf(i + 2) : -1;
+      if (i == tailCell_) kept_.tail = state_;
+      if (i < tailCell_) AddToDigest(i);
+      const int64_t afterNext = i + 1 < cells_ ? RecordOf(i + 2) : -1;
       // A cell joins the main sequence unless it belongs to no record, to a record before the
       // main sequence's last, or to a later record than the two cells after it, the first of
       // which goes on with the main sequence (a cell begun early). A cell begun early one past
       // every record so far begins a record, which counts.
-      const bool early = record > state.mainRecord && next >= 1 && next >= state.mainRecord &&
+      const bool early = record > state_.mainRecord && next >= 1 && next >= state_.mainRecord &&
                          next < record && afterNext < record;
-      if (record < 1 || record < state.mainRecord || early) [[unlikely]] {
-        SetBit(order.strays, i);
-        if (early && record == state.highest + 1) state.highest = record;
-        if (record >= 1) {
-          fresh.push_back({record, i});
-          if (i >= tailCell) kept.tailStrays.push_back({record, i});
-          if (fresh.size() > order.strayCells.size() / 4 + 4096) Fold(order, fresh);
-        }
+      if (record < 1 || record < state_.mainRecord || early) [[unlikely]] {
+        PlaceStray(i, record);
+        if (early && record == state_.highest + 1) state_.highest = record;
       } else {
-        state.mainRecord = record;
-        state.highest = std::max(state.highest, record);
+        state_.mainRecord = record;
+        state_.highest = std::max(state_.highest, record);
       }
       record = next;
       next = afterNext;
     }
-    cellsPlaced += last - first + 1;
-    StepValueScan();
-    first = last + 1;
   }
-  Fold(order, fresh);
-  order.cells = cells;
-  order.lastRecord = state.highest;
-  if (fromCell == 1) {
-    kept.sampled = CellsToSample(cells);
-    kept.sampledBytes = BytesOfCells(file, kept.sampled);
-  }
-  kept.lastFrom = std::max<int64_t>(cells - kCheckedCells + 1, 1);
-  file.GetRun(kept.lastFrom, cells - kept.lastFrom + 1, kept.lastBytes);
-}
 
-// Whether the cells the kept order was checked by are the file's cells still.
+  void AddToDigest(int64_t i) {
+    const char* cell = At(i);
+    kept_.digest += RecordTerm(i, cell);
+    if (!IsPossibleRecord(StoredRecord(cell), i) || IsJump(i)) [[unlikely]]
+      kept_.digest += NeighbourhoodTerm(i, i > 1 ? Raw(i - 1) : nullptr, cell,
+                                        i < cells_ ? Raw(i + 1) : nullptr);
+  }
+
+  void PlaceStray(int64_t i, int64_t record) {
+    SetBit(order_.strays, i);
+    if (record < 1) return;
+    fresh_.push_back({record, i});
+    if (i >= tailCell_) kept_.tailStrays.push_back({record, i});
+    if (fresh_.size() > order_.strayCells.size() / 4 + 4096) Fold(order_, fresh_);
+  }
+
+  const files::RecordFile& file_;
+  KeptOrder& kept_;
+  ValueFileOrder& order_;
+  const int64_t fromCell_, cells_, tailCell_;
+  PassState state_;
+  JumpState jumps_;
+  int64_t jumpsKnown_;  // the last cell known to be a jump or not
+  bool jumpsHere_ = false;  // whether the stretch being placed or its neighbours hold jumps
+  std::vector<Stray> fresh_;  // the strays met since the last fold
+  std::string bytes_;  // cells from_ to to_
+  int64_t from_ = 1, to_ = 0;
+};
+
+// Whether the file holds the cells the kept order was found for: its last cells as they were,
+// and every cell before the tail as the digest has it, which reads those cells once.
 bool StillHoldsItsCells(const files::RecordFile& file, const KeptOrder& kept) {
-  std::string last;
-  file.GetRun(kept.lastFrom, kept.order->cells - kept.lastFrom + 1, last);
-  return last == kept.lastBytes && BytesOfCells(file, kept.sampled) == kept.sampledBytes;
+  std::string bytes;
+  file.GetRun(kept.lastFrom, kept.order->cells - kept.lastFrom + 1, bytes);
+  if (bytes != kept.lastBytes) return false;
+  const ValueFileOrder& order = *kept.order;
+  const int64_t end = kept.tailCell - 1;  // the last cell the digest holds
+  uint64_t digest = 0;
+  for (int64_t first = 1; first <= end; first += kPassCells) {
+    const int64_t last = std::min(first + kPassCells - 1, end);
+    // With the cell on either side, which a damaged cell is read by.
+    const int64_t from = std::max<int64_t>(first - 1, 1), to = std::min(last + 1, order.cells);
+    file.GetRun(from, to - from + 1, bytes);
+    const auto at = [&](int64_t i) {
+      return bytes.data() + static_cast<size_t>(i - from) * kZbdEntryLength;
+    };
+    const bool jumps = AnyBitWithin(order.jumps, first, last);
+    for (int64_t i = first; i <= last; ++i) {
+      digest += RecordTerm(i, at(i));
+      if (!IsPossibleRecord(StoredRecord(at(i)), i) || (jumps && order.IsJump(i))) [[unlikely]]
+        digest += NeighbourhoodTerm(i, i > 1 ? at(i - 1) : nullptr, at(i), at(i + 1));
+    }
+    cellsChecked += last - first + 1;
+    StepValueScan();
+  }
+  return digest == kept.digest;
 }
 
 }  // namespace
@@ -392,7 +471,7 @@ std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& 
     // Not to be told from another state of the file later: found, and not kept.
     KeptOrder once;
     auto order = std::make_shared<ValueFileOrder>();
-    FollowCells(file, once, *order, 1, cells);
+    OrderPass(file, once, *order, 1, cells).Run();
     return order;
   }
   auto found = std::find_if(keptOrders.begin(), keptOrders.end(),
@@ -435,7 +514,7 @@ std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& 
     order = std::make_shared<ValueFileOrder>();
   }
   next.path = std::string(path);
-  FollowCells(file, next, *order, fromCell, cells);
+  OrderPass(file, next, *order, fromCell, cells).Run();
   next.stamp = stamp;
   // A value file changes by appends, which its length tells; the stamp guards against any
   // other change, and the local file systems' clocks step in a few milliseconds.
@@ -461,6 +540,8 @@ void ForgetValueFileOrders() {
 }
 
 int64_t CellsPlacedByOrderPasses() { return cellsPlaced; }
+
+int64_t CellsCheckedByOrderChecks() { return cellsChecked; }
 
 namespace {
 

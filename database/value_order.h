@@ -97,11 +97,14 @@ inline constexpr int64_t kValueFileSettledMs = 100;
 
 // The order of the value file open in `file` at `path`, holding `cells` whole cells. It is found
 // by one pass over the file and kept for the run: a later call finds it again at the cost of
-// looking at the file's stamp while the file is unchanged, and of comparing a few dozen of its
-// cells (its last ones and some across the file) with those it was found for while the file
-// changes: it is used again where they are the same, followed on in place over the cells
-// appended since, and found anew for a file changed in any other way. Its memory grows with
-// the strays, a few bytes each, and with the records that have some.
+// looking at the file's stamp while the file is unchanged. A file whose stamp changed, or
+// changed too lately to tell, may have been appended to or written over in place, which no stamp
+// tells apart: its cells are read once and compared with those the order was found for (its
+// last cells byte for byte, the others by a digest of all the order was found from), and the
+// order is used again only where they are the same, followed on in place over the cells appended
+// since; it is found anew for a file changed in any other way, so that what a reader gives
+// depends on the file alone. Its memory grows with the strays, a few bytes each, and with the
+// records that have some.
 std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& file,
                                                        std::string_view path, int64_t cells);
 
@@ -109,5 +112,6 @@ std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& 
 void ForgetValueFileOrders();
 
 // Tests only: how many cells the passes that found or followed orders have placed since the
-// process began.
+// process began; how many cells the checks of a changed file against a kept order have read.
 int64_t CellsPlacedByOrderPasses();
+int64_t CellsCheckedByOrderChecks();

@@ -7,9 +7,12 @@
 // capture afterwards takes the number after the record count and reads back whole.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -580,6 +583,9 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
     const auto bytesRead = [&](int64_t records) {
       const std::string bytes = shape.cells(records);
       Link(bytes);
+      // Settled, as a user's file is: one changed a moment ago is read whole at every read to
+      // be compared with the order kept.
+      std::this_thread::sleep_for(std::chrono::milliseconds(kValueFileSettledMs + 20));
       ForgetValueFileOrders();
       EXPECT_EQ(GetLastRecordNumber(), records);
       Read read;
@@ -614,6 +620,61 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
     EXPECT_LT(larger.browser, 2 * smaller.browser + 64 * 1024);
     EXPECT_LT(larger.browser, 256 * 1024);
   }
+}
+
+// A file written over in place by others, each sharing with the one before most of its cells and
+// its last ones, or longer and sharing them all but a few: every reader reads each as the scan
+// from its first cell does, whatever it read of the others under the same path.
+TEST_F(ValueFileReaders, EveryFileWrittenOverInPlaceReadsAsItself) {
+  std::string base = Records(1);
+  for (int64_t r = 2; r < 40; r += 2) base += Interleaved(RecordCells(r), RecordCells(r + 1));
+  base += Records(45).substr(Records(39).size());
+  const int64_t cells = static_cast<int64_t>(base.size()) / kZbdEntryLength;
+  Link(base);
+  std::mt19937 random(5);
+  for (int file = 0; file < 24; ++file) {
+    SCOPED_TRACE(file);
+    // A few cells among the first ones changed: a record number lower than its neighbours', the
+    // last mark, or the name of another field.
+    std::string bytes = base;
+    for (int changed = 1 + static_cast<int>(random() % 3); changed > 0; --changed) {
+      const int64_t cell = 2 + static_cast<int64_t>(random() % static_cast<uint64_t>(cells - 40));
+      const size_t at = static_cast<size_t>(cell - 1) * kZbdEntryLength;
+      const ValueCell was = DecodeValueCell(std::string_view(bytes).substr(at, kZbdEntryLength));
+      const int64_t record = random() % 3 == 0 ? static_cast<int64_t>(random() % 3)
+                                                : std::max<int64_t>(was.recordNumber - 1, 1);
+      const std::string name = random() % 2 ? was.fieldName : kFields[random() % kFields.size()];
+      bytes.replace(at, kZbdEntryLength,
+                    Cell(name, static_cast<char>(was.character), record, random() % 2 == 0));
+    }
+    // Now and then longer, as if appended to.
+    if (file % 3 == 2) bytes += Join(RecordCells(46));
+    std::ofstream(LinkedValuePath(), std::ios::binary | std::ios::trunc) << bytes;
+    const std::vector<valuemodel::Cell> model = valuemodel::CellsOf(bytes);
+    ExpectEveryReaderReadsAsTheModel(bytes,
+                                     valuemodel::RecordCount(valuemodel::RecordsRead(model)));
+  }
+}
+
+// Files that end in part of a cell that stays, read in turn: each is looked at a few times once,
+// then read as it stands while it stays as it is.
+TEST_F(ValueFileReaders, FilesEndingInAPartThatStaysAreLookedAtOnceEachWhenReadInTurn) {
+  const std::string folder = testenv::NewFolder("parts");
+  const std::string first = folder + "Uno.zbd", second = folder + "Dos.zbd";
+  testfiles::WriteRaw(first, Records(3) + Join(RecordCells(4)).substr(0, 50));
+  testfiles::WriteRaw(second, Records(5) + Join(RecordCells(6)).substr(0, 20));
+  int looks = 0;
+  files::testing::BetweenLengthLooks([&] { ++looks; });
+  EXPECT_EQ(CountValueFileRecords(first), 3);
+  EXPECT_EQ(CountValueFileRecords(second), 5);
+  const int looked = looks;
+  EXPECT_GE(looked, 2);
+  for (int turn = 0; turn < 3; ++turn) {
+    EXPECT_EQ(ScanRecordFieldValue(first, "Ciudad", 3), WrittenValue(3, 3));
+    EXPECT_EQ(ScanRecordFieldValue(second, "Ciudad", 5), WrittenValue(5, 3));
+  }
+  EXPECT_EQ(looks, looked);
+  files::testing::ResetFailures();
 }
 
 // A value file that ends in part of a cell is being written: a reader waits a few moments for
