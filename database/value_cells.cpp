@@ -78,12 +78,18 @@ ValueCellFile::ValueCellFile(std::string_view path, int blockCells, BlockOrder o
   // the part a stopped write left does.
   length_ = file_.Length();
   files::FileStamp stamp;
+  if (file_.Stamp(openStamp_)) openSettled_ = files::IsSettled(openStamp_, kValueFileSettledMs);
   if (length_ % kZbdEntryLength != 0 && !(file_.Stamp(stamp) && PartStayed(path, stamp))) {
     bool partStays = false;
     length_ = file_.SettledLength(kLeftPartLooks, kLeftPartLookIntervalMs, {}, partStays);
     if (partStays && file_.Stamp(stamp)) KeepStayingPart(path, stamp);
   }
   cellCount_ = length_ / kZbdEntryLength;
+}
+
+bool ValueCellFile::StillAsOpened() const {
+  files::FileStamp now;
+  return openSettled_ && file_.Stamp(now) && now == openStamp_;
 }
 
 uint8_t ValueCellFile::NameNumber(std::string_view fieldName) {
@@ -338,6 +344,12 @@ int64_t ValueCellFile::FindRecordFrom(int64_t from, int64_t record) {
   // The answer lies between low and high: every main cell before low is of an earlier record,
   // and from high on the first main cell is the end or a cell of this record or a later one.
   int64_t low = std::max<int64_t>(from, 1), high = std::max(low, cellCount_ + 1);
+  // No main cell before the last answer, from the last starting cell on, reached the last
+  // record, let alone this one.
+  if (foundKnown_ && from >= foundFrom_ && record >= foundRecord_) low = std::max(low, foundAt_);
+  foundKnown_ = true;
+  foundFrom_ = from;
+  foundRecord_ = record;
   // A block's worth of cells from `from` on is looked at first, in steps that double.
   const int64_t near = std::min(high, low + blockCells_);
   for (int64_t step = 1; low + step - 1 < near; step *= 2) {
@@ -355,7 +367,8 @@ int64_t ValueCellFile::FindRecordFrom(int64_t from, int64_t record) {
     else
       high = middle;
   }
-  return std::min(order.MainCellFrom(low), cellCount_ + 1);
+  foundAt_ = std::min(order.MainCellFrom(low), cellCount_ + 1);
+  return foundAt_;
 }
 
 void ValueCellFile::LoadStrays(int64_t index, int64_t upTo) {

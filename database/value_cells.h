@@ -64,6 +64,9 @@ class ValueCellFile {
   int64_t CellCount() const { return cellCount_; }
   // False once the file is longer or shorter than when it was opened.
   bool KeepsItsLength() const { return file_.Length() == length_; }
+  // Whether the file is still as it was when it was opened, as its stamp tells: false for a file
+  // changed since, or changed too lately before to be told from its next change.
+  bool StillAsOpened() const;
   // The number by which the cells that carry this field name are known (ScannedCell::name).
   // A name not asked for before makes the blocks read so far be decoded anew.
   uint8_t NameNumber(std::string_view fieldName);
@@ -96,7 +99,9 @@ class ValueCellFile {
   int64_t FirstCellOfRecordFrom(int64_t from, int64_t record);
   // For a read that jumps: among the next block's worth of cells from `from` on in steps that
   // double, then by halving the rest, so that a record near `from` costs a block and one
-  // anywhere in the file a few dozen cells.
+  // anywhere in the file a few dozen cells. Asked from the same cell or a later one for the
+  // same record or a later one, it looks from its last answer on, so that a reader going
+  // through the records in order from one cell finds each near the one before.
   int64_t FindRecordFrom(int64_t from, int64_t record);
   // Whether the record has strays, and so is read through them as well as its run.
   bool ReadsWhole(int64_t record) { return SpreadIndex(record) >= 0; }
@@ -190,6 +195,8 @@ class ValueCellFile {
   BlockOrder order_;
   int64_t length_ = 0;
   int64_t cellCount_ = 0;
+  files::FileStamp openStamp_;  // the stamp when opened, and whether it was settled then
+  bool openSettled_ = false;
   std::vector<std::string> names_;
   size_t lastNamed_ = 0;                   // the index of the name NameNumber answered last
   int64_t spreadHint_ = -1;                // the spread entry SpreadIndex found last
@@ -202,6 +209,8 @@ class ValueCellFile {
   int64_t hotFirst_ = 0, hotEnd_ = 0;  // the cells hot_ holds: hotFirst_ <= i < hotEnd_
   bool skipKnown_ = false;
   int64_t skipFrom_ = 0, skipRecord_ = 0, skipFound_ = 0;
+  bool foundKnown_ = false;  // FindRecordFrom's last question and answer
+  int64_t foundFrom_ = 0, foundRecord_ = 0, foundAt_ = 0;
   int64_t highestBlock_ = -1;  // the highest block decoded
   // The fields defined beside the file by name, each its first definition, once asked for;
   // and the definitions of the name fields met lately, by their bytes.

@@ -578,7 +578,7 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
     ExpectEveryReaderReadsAsTheModel(small, 60);
 
     struct Read {
-      int64_t search = 0, list = 0, browser = 0;
+      int64_t search = 0, list = 0, browser = 0, templates = 0;
     };
     const auto bytesRead = [&](int64_t records) {
       const std::string bytes = shape.cells(records);
@@ -604,6 +604,13 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
         for (const char* name : {"Nombre", "Importe", "Pagado"})
           ReadLinkedFieldValue(listCells, name, r);
       read.list = files::testing::RecordBytesRead() - before;
+      // A template record block reading three fields of every record.
+      before = files::testing::RecordBytesRead();
+      templateCellCursor = 1;
+      cachedRecordNumber = 0;
+      for (int64_t r = 1; r <= records; ++r)
+        for (const char* name : {"Nombre", "Importe", "Pagado"}) ReadTemplateFieldValue(name, r);
+      read.templates = files::testing::RecordBytesRead() - before;
       before = files::testing::RecordBytesRead();
       for (int64_t r = 1; r <= records; r += 7) ShowBrowserPosition(r);
       read.browser = (files::testing::RecordBytesRead() - before) / ((records + 6) / 7);
@@ -611,12 +618,14 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
     };
     const auto [smaller, smallerBytes] = bytesRead(3000);
     const auto [larger, largerBytes] = bytesRead(12000);
-    // The search and the list read the file a few times at most, whatever its size; a browser
-    // step reads some blocks of cells.
+    // The search, the list and a template record block read the file a few times at most,
+    // whatever its size; a browser step reads some blocks of cells.
     EXPECT_LT(larger.search, 6 * largerBytes);
     EXPECT_LT(larger.list, 6 * largerBytes);
+    EXPECT_LT(larger.templates, 6 * largerBytes);
     EXPECT_LT(larger.search, 6 * smaller.search);
     EXPECT_LT(larger.list, 6 * smaller.list);
+    EXPECT_LT(larger.templates, 6 * smaller.templates);
     EXPECT_LT(larger.browser, 2 * smaller.browser + 64 * 1024);
     EXPECT_LT(larger.browser, 256 * 1024);
   }
