@@ -172,7 +172,7 @@ FieldRead ReadFieldFromCursor(ValueCellFile& cells, uint8_t wanted, int64_t reco
     const int64_t runFirst = cells.RunFirstCell(record, mainFirst);
     // The run's cells from its first to the cursor's, a stretch of a block at a time.
     const auto visitBehind = [&](auto&& visit) {
-      for (int64_t k = runFirst; k <= mainFirst;) {
+      for (int64_t k = runFirst; (k = cells.PassStrays(k)) <= mainFirst;) {
         std::span<const ScannedCell> run = cells.CellsFrom(k);
         run = run.first(static_cast<size_t>(
             std::min<int64_t>(static_cast<int64_t>(run.size()), mainFirst - k + 1)));
@@ -203,7 +203,7 @@ FieldRead ReadFieldFromCursor(ValueCellFile& cells, uint8_t wanted, int64_t reco
   // A record without strays is its run from the cursor on.
   OneFieldName field{wanted, read.value};
   ValueGather<OneFieldName> gather(record, true, field);
-  for (int64_t k = mainFirst; k <= cells.CellCount();) {
+  for (int64_t k = mainFirst; (k = cells.PassStrays(k)) <= cells.CellCount();) {
     const std::span<const ScannedCell> run = cells.CellsFrom(k);
     if (gather.Take(k, run) != CellWalk::goOn) break;
     k += static_cast<int64_t>(run.size());

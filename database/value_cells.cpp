@@ -456,11 +456,10 @@ int64_t ValueCellFile::RunFirstCell(int64_t record, int64_t cell) {
   if (record == runRecord_ && runFirst_ <= cell) return runFirst_;
   // Back over the record's cells and the strays among them, to the first main cell of another
   // record.
+  const ValueFileOrder& order = Order();
   int64_t first = cell;
-  for (int64_t k = cell - 1; k >= 1; --k) {
-    const ScannedCell& c = Cell(k);
-    if (c.stray) continue;
-    if (c.record != record) break;
+  for (int64_t k = order.MainCellBefore(cell - 1); k >= 1; k = order.MainCellBefore(k - 1)) {
+    if (Cell(k).record != record) break;
     first = k;
   }
   runRecord_ = record;
@@ -497,6 +496,8 @@ bool ValueCellFile::FieldsInOrder(int64_t record, int64_t cell) {
   bool inOrder = true;
   int16_t lastField = -1, field = -1;
   for (int64_t k = RunFirstCell(record, cell); k <= cellCount_ && inOrder;) {
+    k = PassStrays(k);
+    if (k > cellCount_) break;
     // The cells of the block from cell k on, one after another.
     const ScannedCell* c = &Cell(k);
     const ScannedCell* const end = hot_ + (hotEnd_ - hotFirst_);

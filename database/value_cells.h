@@ -137,6 +137,14 @@ class ValueCellFile {
   // whose fields do not. The answer for the last record asked is kept.
   bool FieldsInOrder(int64_t record, int64_t cell);
 
+  // Cell k, or where it is a stray, the first cell of the main sequence after it: a walk along
+  // a record's run passes over a stretch of strays at once, as none of them is the record's
+  // own (strays of a record lie after its run, or before it where begun early).
+  int64_t PassStrays(int64_t k) {
+    const ValueFileOrder& order = Order();
+    return order.IsStray(k) ? order.MainCellFrom(k) : k;
+  }
+
   // The record count (ValueFileOrder::lastRecord); 0 for a file without cells.
   int64_t LastRecordNumber() { return Order().lastRecord; }
 
@@ -264,7 +272,7 @@ void ValueCellFile::VisitRecordCells(int64_t record, int64_t mainFirst, Visit&& 
   };
   if (!visitStrays(mainFirst)) return;
   if (mainFirst <= cellCount_ && Cell(mainFirst).record == record) {
-    for (int64_t k = mainFirst; k <= cellCount_;) {
+    for (int64_t k = mainFirst; k <= cellCount_; k = PassStrays(k)) {
       const std::span<const ScannedCell> cells = CellsFrom(k);
       const CellWalk walk = visit(k, cells);
       if (walk == CellWalk::stop) return;

@@ -49,34 +49,17 @@ struct Stray {
   int64_t record = 0, cell = 0;
 };
 
-void SetBit(std::vector<uint64_t>& bits, int64_t cell) {
-  const size_t word = static_cast<size_t>(cell / 64);
-  if (word >= bits.size()) bits.resize(word + 1, 0);
-  bits[word] |= uint64_t{1} << (cell % 64);
-}
-
-// Clears the bits of the cells from `cell` on, and the words left without a bit.
-void ClearBitsFrom(std::vector<uint64_t>& bits, int64_t cell) {
-  const size_t word = static_cast<size_t>(cell / 64);
+// Clears the bits of `bits` from `position` on, and the words left without a bit.
+void ClearWordBitsFrom(std::vector<uint64_t>& bits, int64_t position) {
+  const size_t word = static_cast<size_t>(position / 64);
   if (word < bits.size()) {
-    bits[word] &= (uint64_t{1} << (cell % 64)) - 1;
+    bits[word] &= (uint64_t{1} << (position % 64)) - 1;
     bits.resize(word + 1);
   }
   while (!bits.empty() && bits.back() == 0) bits.pop_back();
 }
 
-// Whether a bit is set from `first` to `last`.
-bool AnyBitWithin(const std::vector<uint64_t>& bits, int64_t first, int64_t last) {
-  first = std::max<int64_t>(first, 0);
-  last = std::min<int64_t>(last, static_cast<int64_t>(bits.size()) * 64 - 1);
-  for (int64_t i = first; i <= last;) {
-    const int64_t span = std::min(64 - i % 64, last - i + 1);
-    const uint64_t mask = span == 64 ? ~uint64_t{0} : (uint64_t{1} << span) - 1;
-    if (((bits[static_cast<size_t>(i / 64)] >> (i % 64)) & mask) != 0) return true;
-    i += span;
-  }
-  return false;
-}
+int64_t wordsLookedAt = 0;
 
 // Adds strays met since the last fold to the records' places of strays. Those are all further
 // on in the file than the strays already kept, so a record's places stay in file order. The
@@ -198,8 +181,8 @@ void ForgetTail(KeptOrder& kept, ValueFileOrder& order) {
   for (auto s = kept.tailStrays.rbegin(); s != kept.tailStrays.rend(); ++s)
     Unfold(order, s->record, s->cell);
   kept.tailStrays.clear();
-  ClearBitsFrom(order.strays, kept.tailCell);
-  ClearBitsFrom(order.jumps, kept.tailCell);
+  order.strays.ClearFrom(kept.tailCell);
+  order.jumps.ClearFrom(kept.tailCell);
 }
 
 // One pass over the cells from cell `fromCell` on, up to cell `cells`, going on from where the
@@ -260,7 +243,7 @@ class OrderPass {
   // that it is no such stretch.
   bool PlaceAscendingStretch(int64_t first, int64_t last) {
     const int64_t through = std::min(last + 3, cells_);
-    if (through >= tailCell_ || AnyBitWithin(order_.jumps, first - 1, jumpsKnown_)) return false;
+    if (through >= tailCell_ || order_.jumps.AnyWithin(first - 1, jumpsKnown_)) return false;
     int64_t before = state_.mainRecord, highest = jumps_.highest;
     for (int64_t k = first; k <= through; ++k) {
       const int64_t stored = StoredRecord(At(k));
@@ -297,7 +280,7 @@ class OrderPass {
             StoredRecord(Raw(k)) - stored <= 1)
           jump = false;
       if (jump)
-        SetBit(order_.jumps, i);
+        order_.jumps.Set(i);
       else
         jumps_.highest = stored;
     }
@@ -318,7 +301,7 @@ class OrderPass {
   // Places each cell of the stretch in the main sequence or beside it, and adds the cells
   // before the tail to the digest.
   void PlaceCells(int64_t first, int64_t last) {
-    jumpsHere_ = AnyBitWithin(order_.jumps, first - 1, last + 3);
+    jumpsHere_ = order_.jumps.AnyWithin(first - 1, last + 3);
     int64_t record = RecordOf(first);
     int64_t next = first < cells_ ? RecordOf(first + 1) : -1;
     for (int64_t i = first; i <= last; ++i) {
@@ -352,7 +335,7 @@ class OrderPass {
   }
 
   void PlaceStray(int64_t i, int64_t record) {
-    SetBit(order_.strays, i);
+    order_.strays.Set(i);
     if (record < 1) return;
     fresh_.push_back({record, i});
     if (i >= tailCell_) kept_.tailStrays.push_back({record, i});
@@ -389,7 +372,7 @@ bool StillHoldsItsCells(const files::RecordFile& file, const KeptOrder& kept) {
     const auto at = [&](int64_t i) {
       return bytes.data() + static_cast<size_t>(i - from) * kZbdEntryLength;
     };
-    const bool jumps = AnyBitWithin(order.jumps, first, last);
+    const bool jumps = order.jumps.AnyWithin(first, last);
     for (int64_t i = first; i <= last; ++i) {
       digest += RecordTerm(i, at(i));
       if (!IsPossibleRecord(StoredRecord(at(i)), i) || (jumps && order.IsJump(i))) [[unlikely]]
@@ -421,26 +404,86 @@ int64_t RecordOfCell(const char* before, const char* cell, const char* after, in
   return low ? lowRecord : highRecord;
 }
 
+bool CellBits::AnyWithin(int64_t first, int64_t last) const {
+  const std::vector<uint64_t>& bits = levels_[0];
+  first = std::max<int64_t>(first, 0);
+  last = std::min<int64_t>(last, static_cast<int64_t>(bits.size()) * 64 - 1);
+  for (int64_t i = first; i <= last;) {
+    const int64_t span = std::min(64 - i % 64, last - i + 1);
+    const uint64_t mask = span == 64 ? ~uint64_t{0} : (uint64_t{1} << span) - 1;
+    if (((bits[static_cast<size_t>(i / 64)] >> (i % 64)) & mask) != 0) return true;
+    i += span;
+  }
+  return false;
+}
+
+void CellBits::Set(int64_t position) {
+  // A word all set sets its bit in the summary above, and so on up.
+  for (size_t level = 0;; ++level) {
+    if (level == levels_.size()) levels_.emplace_back();
+    std::vector<uint64_t>& bits = levels_[level];
+    const size_t word = static_cast<size_t>(position / 64);
+    if (word >= bits.size()) bits.resize(word + 1, 0);
+    bits[word] |= uint64_t{1} << (position % 64);
+    if (bits[word] != ~uint64_t{0}) return;
+    position = static_cast<int64_t>(word);
+  }
+}
+
+void CellBits::ClearFrom(int64_t cell) {
+  // The word of the first bit cleared is no longer all set, nor is any word above it.
+  for (size_t level = 0; level < levels_.size(); ++level, cell /= 64)
+    ClearWordBitsFrom(levels_[level], cell);
+}
+
+int64_t CellBits::NextClearAt(size_t level, int64_t position) const {
+  const std::vector<uint64_t>& bits = levels_[level];
+  const int64_t size = static_cast<int64_t>(bits.size());
+  position = std::max<int64_t>(position, 0);
+  const int64_t word = position / 64;
+  ++wordsLookedAt;
+  if (word >= size) return position;
+  if (const uint64_t clear = ~bits[static_cast<size_t>(word)] & (~uint64_t{0} << (position % 64)))
+    return word * 64 + std::countr_zero(clear);
+  // The first word after it that is not all set: as the summary above tells, or, in the
+  // highest, whose words are never all set, the next one.
+  const int64_t next = level + 1 < levels_.size() ? NextClearAt(level + 1, word + 1) : word + 1;
+  if (next >= size) return next * 64;
+  return next * 64 + std::countr_zero(~bits[static_cast<size_t>(next)]);
+}
+
+int64_t CellBits::PreviousClearAt(size_t level, int64_t position) const {
+  if (position < 0) return -1;
+  const std::vector<uint64_t>& bits = levels_[level];
+  const int64_t size = static_cast<int64_t>(bits.size());
+  const int64_t word = position / 64;
+  ++wordsLookedAt;
+  if (word >= size) return position;
+  const int bit = static_cast<int>(position % 64);
+  const uint64_t upTo = bit == 63 ? ~uint64_t{0} : (uint64_t{1} << (bit + 1)) - 1;
+  if (const uint64_t clear = ~bits[static_cast<size_t>(word)] & upTo)
+    return word * 64 + 63 - std::countl_zero(clear);
+  const int64_t before =
+      level + 1 < levels_.size() ? PreviousClearAt(level + 1, word - 1) : word - 1;
+  if (before < 0) return -1;
+  return before * 64 + 63 - std::countl_zero(~bits[static_cast<size_t>(before)]);
+}
+
 bool ValueFileOrder::StraysWithin(int64_t first, int64_t last) const {
-  return AnyBitWithin(strays, std::max<int64_t>(first, 1), std::min(last, cells));
+  return strays.AnyWithin(std::max<int64_t>(first, 1), std::min(last, cells));
 }
 
 bool ValueFileOrder::JumpsWithin(int64_t first, int64_t last) const {
-  return AnyBitWithin(jumps, std::max<int64_t>(first, 1), std::min(last, cells));
+  return jumps.AnyWithin(std::max<int64_t>(first, 1), std::min(last, cells));
 }
 
 int64_t ValueFileOrder::MainCellFrom(int64_t cell) const {
-  cell = std::max<int64_t>(cell, 1);
-  while (cell <= cells) {
-    const size_t word = static_cast<size_t>(cell / 64);
-    // The cells after the last word are all of the main sequence.
-    if (word >= strays.size()) return cell;
-    // The cells from this one on in its word that are not strays.
-    const uint64_t main = ~strays[word] >> (cell % 64);
-    if (main != 0) return std::min(cell + std::countr_zero(main), cells + 1);
-    cell = static_cast<int64_t>(word + 1) * 64;
-  }
-  return cells + 1;
+  return std::min(strays.NextClear(std::max<int64_t>(cell, 1)), cells + 1);
+}
+
+int64_t ValueFileOrder::MainCellBefore(int64_t cell) const {
+  // Bit 0 is never set: no cell 0 to be a stray.
+  return std::max<int64_t>(strays.PreviousClear(std::min(cell, cells)), 0);
 }
 
 int64_t ValueFileOrder::SpreadIndexOf(int64_t record, int64_t hint) const {
@@ -542,6 +585,8 @@ void ForgetValueFileOrders() {
 int64_t CellsPlacedByOrderPasses() { return cellsPlaced; }
 
 int64_t CellsCheckedByOrderChecks() { return cellsChecked; }
+
+int64_t WordsLookedAtForMainCells() { return wordsLookedAt; }
 
 namespace {
 

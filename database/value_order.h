@@ -48,6 +48,35 @@ struct SpreadRecord {
   bool operator==(const SpreadRecord&) const = default;
 };
 
+// A bit for each cell (bit i for cell i), up to the word of the last bit set, with summaries
+// that find the next or the previous clear bit in a few steps however many set bits lie
+// between: the bits of summary k + 1 tell which words of summary k (of the bits, for k = 0) are
+// all set.
+class CellBits {
+ public:
+  // The word that holds the cell's bit (bit cell % 64); 0 past the last word.
+  uint64_t Word(int64_t cell) const {
+    const uint64_t word = static_cast<uint64_t>(cell) / 64;
+    return cell >= 0 && word < levels_[0].size() ? levels_[0][word] : 0;
+  }
+  bool Has(int64_t cell) const { return cell >= 0 && ((Word(cell) >> (cell % 64)) & 1) != 0; }
+  // Whether a bit is set from `first` to `last`.
+  bool AnyWithin(int64_t first, int64_t last) const;
+  void Set(int64_t cell);
+  // Clears the bits from `cell` on.
+  void ClearFrom(int64_t cell);
+  // The first cell from `cell` (at least 0) on whose bit is clear; the last cell up to `cell`
+  // whose bit is clear, -1 where there is none.
+  int64_t NextClear(int64_t cell) const { return NextClearAt(0, cell); }
+  int64_t PreviousClear(int64_t cell) const { return PreviousClearAt(0, cell); }
+  bool operator==(const CellBits& other) const { return levels_[0] == other.levels_[0]; }
+
+ private:
+  int64_t NextClearAt(size_t level, int64_t position) const;
+  int64_t PreviousClearAt(size_t level, int64_t position) const;
+  std::vector<std::vector<uint64_t>> levels_ = std::vector<std::vector<uint64_t>>(1);
+};
+
 // How the records of a value file stand: the main sequence is every cell that is not a stray,
 // and its records ascend.
 struct ValueFileOrder {
@@ -55,31 +84,28 @@ struct ValueFileOrder {
   // The record count: the record of the main sequence's last cell, or a record begun early one
   // past every record before it, whichever is higher.
   int64_t lastRecord = 0;
-  // A bit a cell, bit i for cell i, set for a stray, up to the word of the last stray: a file
-  // without strays has none.
-  std::vector<uint64_t> strays;
+  // A bit a cell, set for a stray: a file without strays has none.
+  CellBits strays;
   // The same for the cells numbered more than one past every record before them that no cell
   // after goes on from: they are read as damaged cells are.
-  std::vector<uint64_t> jumps;
+  CellBits jumps;
   // The records with strays, by record, and the places of their strays, a record's together in
   // file order.
   std::vector<SpreadRecord> spread;
   std::vector<int64_t> strayCells;
 
-  // The word of `bits` that holds the cell's bit (bit cell % 64), 0 past its last word.
-  static uint64_t WordOf(const std::vector<uint64_t>& bits, int64_t cell) {
-    const uint64_t word = static_cast<uint64_t>(cell) / 64;
-    return cell >= 0 && word < bits.size() ? bits[word] : 0;
-  }
-  uint64_t StrayWord(int64_t cell) const { return WordOf(strays, cell); }
-  bool IsJump(int64_t cell) const {
-    return cell >= 0 && ((WordOf(jumps, cell) >> (cell % 64)) & 1) != 0;
-  }
+  // The word of the stray bits that holds the cell's bit (bit cell % 64).
+  uint64_t StrayWord(int64_t cell) const { return strays.Word(cell); }
+  bool IsStray(int64_t cell) const { return strays.Has(cell); }
+  bool IsJump(int64_t cell) const { return jumps.Has(cell); }
   // Whether some cell from `first` to `last` is a stray; a jump.
   bool StraysWithin(int64_t first, int64_t last) const;
   bool JumpsWithin(int64_t first, int64_t last) const;
-  // The first cell of the main sequence from `cell` on (cells + 1 when there is none).
+  // The first cell of the main sequence from `cell` on (cells + 1 when there is none); the last
+  // one up to `cell` (0 when there is none). Either in a few steps, however many strays lie
+  // between.
   int64_t MainCellFrom(int64_t cell) const;
+  int64_t MainCellBefore(int64_t cell) const;
   // The record's entry among the spread ones, as an index into `spread`; -1 for a record that
   // has no strays. The entry `hint` and the one after it are looked at first.
   int64_t SpreadIndexOf(int64_t record, int64_t hint = -1) const;
@@ -115,3 +141,6 @@ void ForgetValueFileOrders();
 // process began; how many cells the checks of a changed file against a kept order have read.
 int64_t CellsPlacedByOrderPasses();
 int64_t CellsCheckedByOrderChecks();
+// Tests only: how many words of bits the looks for the next or the previous cell of the main
+// sequence have looked at since the process began.
+int64_t WordsLookedAtForMainCells();

@@ -7,6 +7,7 @@
 // capture afterwards takes the number after the record count and reads back whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -522,6 +523,61 @@ TEST_F(ValueFileReaders, AFileOfManyInterleavedRecordsReadsAsRightAsOneOfFew) {
   criteria.criteriaCount = 1;
   SearchRecordsOneField(criteria, {});
   EXPECT_EQ(foundCount, (kRecords + 1) / 2);
+}
+
+// Records one after another, each one cell, then three cells a record more of a few records,
+// all those of every 1000th record, or of two, shuffled together.
+int64_t HeapedRecords(int64_t records) { return std::max<int64_t>(records / 1000, 2); }
+bool IsHeaped(int64_t records, int64_t record) {
+  return (record - 1) % (records / HeapedRecords(records)) == 0;
+}
+std::string Heaped(int64_t records) {
+  std::string bytes;
+  for (int64_t r = 1; r <= records; ++r)
+    bytes += Cell("Nombre", static_cast<char>('a' + r % 26), r, true);
+  std::vector<int64_t> late;
+  for (int64_t r = 1; r <= records; ++r)
+    if (IsHeaped(records, r))
+      for (int64_t c = 0; c < 3 * records / HeapedRecords(records); ++c) late.push_back(r);
+  std::shuffle(late.begin(), late.end(), std::mt19937(3));
+  for (size_t k = 0; k < late.size(); ++k)
+    bytes += Cell(k % 2 ? "Importe" : "Pagado", 'x', late[k], true);
+  return bytes;
+}
+
+// Where many strays lie in one stretch, a record's read costs the same in a file of any size:
+// the look for its cells passes over the stretch in a few steps, and the read of a record whose
+// run the stretch follows reads none of it.
+TEST_F(ValueFileReaders, AReadAmongAStretchOfManyStraysCostsTheSameInAFileOfAnySize) {
+  struct Cost {
+    int64_t words = 0, bytes = 0, lastBytes = 0;
+  };
+  const auto costOfReads = [&](int64_t records) {
+    Link(Heaped(records));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kValueFileSettledMs + 20));
+    EXPECT_EQ(GetLastRecordNumber(), records);
+    Cost cost;
+    const int64_t words = WordsLookedAtForMainCells(), bytes = files::testing::RecordBytesRead();
+    int64_t reads = 0;
+    for (int64_t r = 2; r <= records; r += 7, reads += 2) {
+      EXPECT_EQ(ReadRecordFieldValue("Nombre", r), std::string(1, static_cast<char>('a' + r % 26)));
+      EXPECT_EQ(ReadRecordFieldValue("Importe", r), IsHeaped(records, r) ? "x" : kNoData);
+    }
+    cost.words = (WordsLookedAtForMainCells() - words) / reads;
+    cost.bytes = (files::testing::RecordBytesRead() - bytes) / reads;
+    // The last record's run goes on to the end of the file, past every stray.
+    const int64_t before = files::testing::RecordBytesRead();
+    EXPECT_EQ(ReadRecordFieldValue("Importe", records), kNoData);
+    cost.lastBytes = files::testing::RecordBytesRead() - before;
+    return cost;
+  };
+  Link(Heaped(60));
+  ExpectEveryReaderReadsAsTheModel(Heaped(60), 60);
+  const Cost smaller = costOfReads(3000), larger = costOfReads(12000);
+  EXPECT_LE(larger.words, smaller.words + 8);
+  EXPECT_LT(larger.bytes, 2 * smaller.bytes + 8 * 1024);
+  EXPECT_LT(larger.lastBytes, 2 * smaller.lastBytes + 8 * 1024);
+  EXPECT_LT(larger.lastBytes, 64 * 1024);
 }
 
 // The shapes in which desks that capture at once leave their records, and a hostile one, at
