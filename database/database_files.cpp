@@ -160,7 +160,7 @@ FieldRead ReadFieldFromCursor(ValueCellFile& cells, uint8_t wanted, int64_t reco
   FieldRead read;
   if (record < 1) return read;
   // A record with strays is read through all of its cells, as the readers that jump read it.
-  if (cells.ReadsWhole(record)) {
+  if (cells.HasStrays(record)) {
     read.value = cells.RecordValues(record, mainFirst)[wanted];
     return read;
   }

@@ -61,63 +61,73 @@ void ClearWordBitsFrom(std::vector<uint64_t>& bits, int64_t position) {
 
 int64_t wordsLookedAt = 0;
 
-// Adds strays met since the last fold to the records' places of strays. Those are all further
-// on in the file than the strays already kept, so a record's places stay in file order. The
-// entries are merged in place from the back, so that only those from the lowest record among
-// the new strays on move, and nothing is copied aside.
-void Fold(ValueFileOrder& order, std::vector<Stray>& fresh) {
+int64_t placesWritten = 0;
+
+// Adds strays met since the last fold (each a record and a place) to the places of strays
+// `into`. Those are all further on in the file than the places already there, so a record's
+// places stay in file order. The two lists are merged in place from the back, so that only the
+// entries from the lowest record among the new strays on move, and nothing is copied aside.
+// A list that is to grow by little at a time (`growing`) grows to twice its size when it must,
+// any other to the size it takes: the places are most of an order's memory.
+void Fold(StrayPlaces& into, std::vector<Stray>& fresh, bool growing = false) {
   if (fresh.empty()) return;
   std::stable_sort(fresh.begin(), fresh.end(),
                    [](const Stray& a, const Stray& b) { return a.record < b.record; });
-  std::vector<SpreadRecord>& spread = order.spread;
-  std::vector<int64_t>& places = order.strayCells;
-  // How many of their records have no entry yet, walking both in record order.
-  size_t newRecords = 0;
-  auto kept = std::lower_bound(spread.begin(), spread.end(), fresh.front().record,
-                               [](const SpreadRecord& s, int64_t r) { return s.record < r; });
-  for (size_t b = 0; b < fresh.size(); ++b) {
-    if (b > 0 && fresh[b].record == fresh[b - 1].record) continue;
-    while (kept != spread.end() && kept->record < fresh[b].record) ++kept;
-    newRecords += kept == spread.end() || kept->record != fresh[b].record;
+  std::vector<SpreadRecord>& entries = into.spread;
+  std::vector<int64_t>& places = into.cells;
+  // How many records of the fresh strays have no entry yet, walking both lists in record order.
+  size_t newEntries = 0;
+  auto entry = std::lower_bound(entries.begin(), entries.end(), fresh.front().record,
+                                [](const SpreadRecord& s, int64_t r) { return s.record < r; });
+  for (size_t f = 0; f < fresh.size(); ++f) {
+    if (f > 0 && fresh[f].record == fresh[f - 1].record) continue;
+    while (entry != entries.end() && entry->record < fresh[f].record) ++entry;
+    newEntries += entry == entries.end() || entry->record != fresh[f].record;
   }
-  size_t a = spread.size(), b = fresh.size();
-  size_t outRecords = spread.size() + newRecords;
+  // Walking both lists back from their ends: entriesLeft of the entries there were and
+  // freshLeft of the fresh strays are still to be placed, into the entries and the places before
+  // outEntries and outPlaces.
+  size_t entriesLeft = entries.size(), freshLeft = fresh.size();
+  size_t outEntries = entries.size() + newEntries;
   int64_t outPlaces = static_cast<int64_t>(places.size() + fresh.size());
-  // Grown to the size they take, not to twice it: the places are most of an order's memory.
-  spread.reserve(outRecords);
-  places.reserve(static_cast<size_t>(outPlaces));
-  spread.resize(outRecords);
-  places.resize(static_cast<size_t>(outPlaces));
-  // From the last record back: each record's new places after its kept ones.
-  while (b > 0) {
-    const bool kept = a > 0 && spread[a - 1].record >= fresh[b - 1].record;
-    const int64_t record = kept ? spread[a - 1].record : fresh[b - 1].record;
-    const int64_t end = outPlaces;
-    for (; b > 0 && fresh[b - 1].record == record; --b)
-      places[static_cast<size_t>(--outPlaces)] = fresh[b - 1].cell;
-    if (kept) {
-      const int64_t keptEnd = spread[a - 1].end;
-      const int64_t keptBegin = a > 1 ? spread[a - 2].end : 0;
-      for (int64_t k = keptEnd; k > keptBegin;)
-        places[static_cast<size_t>(--outPlaces)] = places[static_cast<size_t>(--k)];
-      --a;
-    }
-    spread[--outRecords] = {record, end};
+  const int64_t placesBefore = static_cast<int64_t>(places.size());
+  if (places.capacity() < static_cast<size_t>(outPlaces)) placesWritten += placesBefore;
+  if (!growing) {
+    entries.reserve(outEntries);
+    places.reserve(static_cast<size_t>(outPlaces));
   }
+  entries.resize(outEntries);
+  places.resize(static_cast<size_t>(outPlaces));
+  // From the last record back: each record's fresh places after the places it had.
+  while (freshLeft > 0) {
+    const bool had = entriesLeft > 0 && entries[entriesLeft - 1].record >= fresh[freshLeft - 1].record;
+    const int64_t record = had ? entries[entriesLeft - 1].record : fresh[freshLeft - 1].record;
+    const int64_t end = outPlaces;
+    for (; freshLeft > 0 && fresh[freshLeft - 1].record == record; --freshLeft)
+      places[static_cast<size_t>(--outPlaces)] = fresh[freshLeft - 1].cell;
+    if (had) {
+      const int64_t hadEnd = entries[entriesLeft - 1].end;
+      const int64_t hadBegin = entriesLeft > 1 ? entries[entriesLeft - 2].end : 0;
+      for (int64_t k = hadEnd; k > hadBegin;)
+        places[static_cast<size_t>(--outPlaces)] = places[static_cast<size_t>(--k)];
+      --entriesLeft;
+    }
+    entries[--outEntries] = {record, end};
+  }
+  placesWritten += static_cast<int64_t>(places.size()) - outPlaces;
   fresh.clear();
 }
 
-// Takes the stray of `record` at `cell`, the last of its strays, out of the order.
-void Unfold(ValueFileOrder& order, int64_t record, int64_t cell) {
-  const int64_t index = order.SpreadIndexOf(record);
-  if (index < 0) return;
-  const size_t k = static_cast<size_t>(index);
-  const int64_t last = order.spread[k].end - 1;
-  if (order.strayCells[static_cast<size_t>(last)] != cell) return;
-  order.strayCells.erase(order.strayCells.begin() + last);
-  for (size_t j = k; j < order.spread.size(); ++j) --order.spread[j].end;
-  const int64_t begin = k == 0 ? 0 : order.spread[k - 1].end;
-  if (order.spread[k].end == begin) order.spread.erase(order.spread.begin() + index);
+// The places of `places` as strays to fold.
+std::vector<Stray> StraysOfPlaces(const StrayPlaces& places) {
+  std::vector<Stray> strays;
+  strays.reserve(places.cells.size());
+  for (size_t e = 0; e < places.spread.size(); ++e) {
+    const StrayPlaces::Range range = places.RangeAt(static_cast<int64_t>(e));
+    for (int64_t k = range.first; k < range.last; ++k)
+      strays.push_back({places.spread[e].record, places.cells[static_cast<size_t>(k)]});
+  }
+  return strays;
 }
 
 // What the cells of a file that an order was found for tell of it, beside its last cells: a
@@ -157,12 +167,12 @@ struct KeptOrder {
   std::string path;
   files::FileStamp stamp;
   std::shared_ptr<ValueFileOrder> order;
-  // From cell tailCell on, the last cells, whose places the cells appended after them decide:
-  // where the pass and the look for jumps stood before it, and the strays placed from it on.
+  // From cell tailCell on, the last cells, whose places the cells appended after them decide
+  // (their strays are the order's tail part): where the pass and the look for jumps stood
+  // before it.
   int64_t tailCell = 0;
   PassState tail;
   JumpState tailJumps;
-  std::vector<Stray> tailStrays;
   // The digest of the cells before tailCell (the sum of their terms), and the last cells as
   // they were: compared with the file before the order is used again for a file that changed.
   uint64_t digest = 0;
@@ -177,12 +187,23 @@ uint64_t orderUses = 0;
 
 // Takes the last cells' places out of a kept order, so that the pass can place them again with
 // the cells appended after them.
-void ForgetTail(KeptOrder& kept, ValueFileOrder& order) {
-  for (auto s = kept.tailStrays.rbegin(); s != kept.tailStrays.rend(); ++s)
-    Unfold(order, s->record, s->cell);
-  kept.tailStrays.clear();
+void ForgetTail(const KeptOrder& kept, ValueFileOrder& order) {
+  order.tail = {};
   order.strays.ClearFrom(kept.tailCell);
   order.jumps.ClearFrom(kept.tailCell);
+}
+
+// The strays placed since the last fold, folded into the places the order shares once they are
+// a quarter as many, so that each place is moved a few times at most however often the order
+// is followed on.
+void FoldRecentWhenMany(ValueFileOrder& order) {
+  if (order.recent.cells.size() <= order.folded->cells.size() / 4 + 4096) return;
+  auto folded = std::make_shared<StrayPlaces>(*order.folded);
+  placesWritten += static_cast<int64_t>(folded->cells.size());
+  std::vector<Stray> recent = StraysOfPlaces(order.recent);
+  Fold(*folded, recent);
+  order.folded = std::move(folded);
+  order.recent = {};
 }
 
 // One pass over the cells from cell `fromCell` on, up to cell `cells`, going on from where the
@@ -197,12 +218,12 @@ class OrderPass {
         tailCell_(std::max<int64_t>(cells - kTailCells + 1, 1)),
         state_(fromCell > 1 ? kept.tail : PassState{}),
         jumps_(fromCell > 1 ? kept.tailJumps : JumpState{}),
-        jumpsKnown_(fromCell - 1) {}
+        jumpsKnown_(fromCell - 1),
+        into_(fromCell > 1 ? order.recent : found_) {}
 
   void Run() {
     if (fromCell_ == 1) kept_.digest = 0;
     kept_.tailCell = tailCell_;
-    kept_.tailStrays.clear();
     for (int64_t first = fromCell_; first <= cells_;) {
       const int64_t last = std::min((first - 1) / kPassCells * kPassCells + kPassCells, cells_);
       ReadStretch(first, last);
@@ -214,7 +235,9 @@ class OrderPass {
       StepValueScan();
       first = last + 1;
     }
-    Fold(order_, fresh_);
+    Fold(into_, fresh_, fromCell_ > 1);
+    Fold(order_.tail, tailStrays_, true);
+    if (fromCell_ == 1) order_.folded = std::make_shared<const StrayPlaces>(std::move(found_));
     order_.cells = cells_;
     order_.lastRecord = state_.highest;
     kept_.lastFrom = std::max<int64_t>(cells_ - kCheckedCells + 1, 1);
@@ -337,9 +360,12 @@ class OrderPass {
   void PlaceStray(int64_t i, int64_t record) {
     order_.strays.Set(i);
     if (record < 1) return;
+    if (i >= tailCell_) {
+      tailStrays_.push_back({record, i});
+      return;
+    }
     fresh_.push_back({record, i});
-    if (i >= tailCell_) kept_.tailStrays.push_back({record, i});
-    if (fresh_.size() > order_.strayCells.size() / 4 + 4096) Fold(order_, fresh_);
+    if (fresh_.size() > into_.cells.size() / 4 + 4096) Fold(into_, fresh_, fromCell_ > 1);
   }
 
   const files::RecordFile& file_;
@@ -350,7 +376,12 @@ class OrderPass {
   JumpState jumps_;
   int64_t jumpsKnown_;  // the last cell known to be a jump or not
   bool jumpsHere_ = false;  // whether the stretch being placed or its neighbours hold jumps
-  std::vector<Stray> fresh_;  // the strays met since the last fold
+  // The strays before the tail are folded into the places the pass finds (a pass from the first
+  // cell) or the order's recent ones (one that follows it on): those met since the last fold.
+  StrayPlaces found_;
+  StrayPlaces& into_;
+  std::vector<Stray> fresh_;
+  std::vector<Stray> tailStrays_;  // the strays among the last cells
   std::string bytes_;  // cells from_ to to_
   int64_t from_ = 1, to_ = 0;
 };
@@ -486,7 +517,7 @@ int64_t ValueFileOrder::MainCellBefore(int64_t cell) const {
   return std::max<int64_t>(strays.PreviousClear(std::min(cell, cells)), 0);
 }
 
-int64_t ValueFileOrder::SpreadIndexOf(int64_t record, int64_t hint) const {
+int64_t StrayPlaces::IndexOf(int64_t record, int64_t hint) const {
   if (spread.empty()) return -1;
   const int64_t size = static_cast<int64_t>(spread.size());
   if (hint >= 0 && hint < size && spread[static_cast<size_t>(hint)].record <= record) {
@@ -500,10 +531,27 @@ int64_t ValueFileOrder::SpreadIndexOf(int64_t record, int64_t hint) const {
   return at != spread.end() && at->record == record ? at - spread.begin() : -1;
 }
 
-ValueFileOrder::StrayRange ValueFileOrder::StraysAt(int64_t index) const {
+StrayPlaces::Range StrayPlaces::RangeAt(int64_t index) const {
   if (index < 0 || index >= static_cast<int64_t>(spread.size())) return {};
   return {index == 0 ? 0 : spread[static_cast<size_t>(index - 1)].end,
           spread[static_cast<size_t>(index)].end};
+}
+
+ValueFileOrder::Entries ValueFileOrder::EntriesOf(int64_t record, const Entries& hints) const {
+  Entries entries;
+  for (int part = 0; part < kParts; ++part)
+    entries[static_cast<size_t>(part)] =
+        Part(part).IndexOf(record, hints[static_cast<size_t>(part)]);
+  return entries;
+}
+
+StrayPlaces ValueFileOrder::AllStrays() const {
+  StrayPlaces all = *folded;
+  for (int part = 1; part < kParts; ++part) {
+    std::vector<Stray> strays = StraysOfPlaces(Part(part));
+    Fold(all, strays);
+  }
+  return all;
 }
 
 std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& file,
@@ -549,8 +597,10 @@ std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& 
       keptOrders.erase(found);
       order = next.order;
     } else {
+      // The places folded are shared with the copy.
       next = *found;
       order = std::make_shared<ValueFileOrder>(*found->order);
+      placesWritten += static_cast<int64_t>(order->recent.cells.size() + order->tail.cells.size());
     }
     ForgetTail(next, *order);
   } else {
@@ -558,6 +608,7 @@ std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& 
   }
   next.path = std::string(path);
   OrderPass(file, next, *order, fromCell, cells).Run();
+  FoldRecentWhenMany(*order);
   next.stamp = stamp;
   // A value file changes by appends, which its length tells; the stamp guards against any
   // other change, and the local file systems' clocks step in a few milliseconds.
@@ -587,6 +638,8 @@ int64_t CellsPlacedByOrderPasses() { return cellsPlaced; }
 int64_t CellsCheckedByOrderChecks() { return cellsChecked; }
 
 int64_t WordsLookedAtForMainCells() { return wordsLookedAt; }
+
+int64_t StrayPlacesWritten() { return placesWritten; }
 
 namespace {
 

@@ -11,6 +11,7 @@
 // records' cells, even a character at a time, and a record's values are gathered from its own
 // cells alone, in file order.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -44,8 +45,25 @@ int64_t RecordOfCell(const char* before, const char* cell, const char* after, in
 // its run in the main sequence and its own strays, in file order.
 struct SpreadRecord {
   int64_t record = 0;
-  int64_t end = 0;  // its strays are strayCells[end of the entry before .. end)
+  int64_t end = 0;  // its strays are cells[end of the entry before .. end) of its StrayPlaces
   bool operator==(const SpreadRecord&) const = default;
+};
+
+// The places of the strays of the records that have some: the records in ascending order, each
+// with the places of its strays in file order.
+struct StrayPlaces {
+  std::vector<SpreadRecord> spread;
+  std::vector<int64_t> cells;
+
+  // The record's entry, as an index into `spread`; -1 for a record without one. The entry
+  // `hint` and the one after it are looked at first.
+  int64_t IndexOf(int64_t record, int64_t hint = -1) const;
+  // The places of entry `index` (none for -1): indexes `first` to `last` - 1 of `cells`.
+  struct Range {
+    int64_t first = 0, last = 0;
+  };
+  Range RangeAt(int64_t index) const;
+  bool operator==(const StrayPlaces&) const = default;
 };
 
 // A bit for each cell (bit i for cell i), up to the word of the last bit set, with summaries
@@ -89,10 +107,26 @@ struct ValueFileOrder {
   // The same for the cells numbered more than one past every record before them that no cell
   // after goes on from: they are read as damaged cells are.
   CellBits jumps;
-  // The records with strays, by record, and the places of their strays, a record's together in
-  // file order.
-  std::vector<SpreadRecord> spread;
-  std::vector<int64_t> strayCells;
+  // The places of the strays, in three parts that follow one another in the file: those the
+  // passes before folded (shared by the copies of the order and never changed), those placed
+  // since, and those among the last cells, which the cells appended after them may change. A
+  // pass that follows the order on over appended cells gives up the third and adds to the
+  // second, moving only the places it adds and those of the second part's records from the
+  // lowest among them on, until the second holds a quarter as many as the first and is folded
+  // into it.
+  static constexpr int kParts = 3;
+  std::shared_ptr<const StrayPlaces> folded = std::make_shared<const StrayPlaces>();
+  StrayPlaces recent;
+  StrayPlaces tail;
+  const StrayPlaces& Part(int part) const {
+    return part == 0 ? *folded : part == 1 ? recent : tail;
+  }
+  // The record's entry in each part (StrayPlaces::IndexOf), -1 where it has none; each part's
+  // hint looked at first.
+  using Entries = std::array<int64_t, kParts>;
+  Entries EntriesOf(int64_t record, const Entries& hints) const;
+  // Every stray's place, the parts merged.
+  StrayPlaces AllStrays() const;
 
   // The word of the stray bits that holds the cell's bit (bit cell % 64).
   uint64_t StrayWord(int64_t cell) const { return strays.Word(cell); }
@@ -106,15 +140,6 @@ struct ValueFileOrder {
   // between.
   int64_t MainCellFrom(int64_t cell) const;
   int64_t MainCellBefore(int64_t cell) const;
-  // The record's entry among the spread ones, as an index into `spread`; -1 for a record that
-  // has no strays. The entry `hint` and the one after it are looked at first.
-  int64_t SpreadIndexOf(int64_t record, int64_t hint = -1) const;
-  // The places of the strays of the record of entry `index` (none for -1) in file order:
-  // indexes `first` to `last` - 1 of strayCells.
-  struct StrayRange {
-    int64_t first = 0, last = 0;
-  };
-  StrayRange StraysAt(int64_t index) const;
 };
 
 // A file whose last change is more recent than this (in milliseconds) when its order is found is
@@ -141,6 +166,9 @@ void ForgetValueFileOrders();
 // process began; how many cells the checks of a changed file against a kept order have read.
 int64_t CellsPlacedByOrderPasses();
 int64_t CellsCheckedByOrderChecks();
+// Tests only: how many places of strays the passes have written, moved or copied since the
+// process began.
+int64_t StrayPlacesWritten();
 // Tests only: how many words of bits the looks for the next or the previous cell of the main
 // sequence have looked at since the process began.
 int64_t WordsLookedAtForMainCells();

@@ -256,8 +256,7 @@ TEST(ValueCells, TheOrderFollowedOverAppendedCellsIsTheOrderFoundAnew) {
     ASSERT_EQ(kept.lastRecord, found.lastRecord) << cells;
     ASSERT_EQ(kept.strays, found.strays) << cells;
     ASSERT_EQ(kept.jumps, found.jumps) << cells;
-    ASSERT_EQ(kept.spread, found.spread) << cells;
-    ASSERT_EQ(kept.strayCells, found.strayCells) << cells;
+    ASSERT_EQ(kept.AllStrays(), found.AllStrays()) << cells;
     // The order just found is the one the next append follows on from.
   }
 }

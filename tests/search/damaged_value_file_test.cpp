@@ -580,6 +580,55 @@ TEST_F(ValueFileReaders, AReadAmongAStretchOfManyStraysCostsTheSameInAFileOfAnyS
   EXPECT_LT(larger.lastBytes, 64 * 1024);
 }
 
+// Records one after another, each one cell, then three cells a record more of them all, among
+// those of others.
+std::string Scattered(int64_t records) {
+  std::string bytes;
+  for (int64_t r = 1; r <= records; ++r)
+    bytes += Cell("Nombre", static_cast<char>('a' + r % 26), r, true);
+  for (int64_t k = 0; k < 3 * records; ++k)
+    bytes += Cell(k % 2 ? "Importe" : "Pagado", 'x', 1 + (k * 7919) % records, true);
+  return bytes;
+}
+
+// Another desk's capture of two records, one of whose cells it wrote after a cell of the
+// other, and a cell of an early record written late.
+std::string CaptureWithLateCells(int64_t records) {
+  return Cell("Nombre", 'n', records + 1, true) + Cell("Nombre", 'm', records + 2, true) +
+         Cell("Importe", 'i', records + 1, true) + Cell("Pagado", 'p', 5, true);
+}
+
+// The first read after another desk's capture holding cells written late places the cells
+// appended and writes the places of their strays, in a file of any size.
+TEST_F(ValueFileReaders, TheFirstReadAfterACaptureWithLateCellsCostsWhatWasAppended) {
+  Link(Scattered(60));
+  ASSERT_EQ(GetLastRecordNumber(), 60);
+  std::ofstream(LinkedValuePath(), std::ios::binary | std::ios::app) << CaptureWithLateCells(60);
+  ExpectEveryReaderReadsAsTheModel(Scattered(60) + CaptureWithLateCells(60), 62);
+
+  struct Cost {
+    int64_t placed = 0, written = 0;
+  };
+  const auto costOfFirstRead = [&](int64_t records) {
+    Link(Scattered(records));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kValueFileSettledMs + 20));
+    ForgetValueFileOrders();
+    EXPECT_EQ(GetLastRecordNumber(), records);
+    std::ofstream(LinkedValuePath(), std::ios::binary | std::ios::app)
+        << CaptureWithLateCells(records);
+    const int64_t placed = CellsPlacedByOrderPasses(), written = StrayPlacesWritten();
+    EXPECT_EQ(GetLastRecordNumber(), records + 2);
+    EXPECT_EQ(ReadRecordFieldValue("Importe", records + 1), "i");
+    return Cost{CellsPlacedByOrderPasses() - placed, StrayPlacesWritten() - written};
+  };
+  const Cost smaller = costOfFirstRead(3000), larger = costOfFirstRead(12000);
+  // The four cells appended, and the five last cells of before placed again with them.
+  EXPECT_EQ(smaller.placed, 9);
+  EXPECT_EQ(larger.placed, 9);
+  EXPECT_LE(larger.written, 8);
+  EXPECT_LE(smaller.written, 8);
+}
+
 // The shapes in which desks that capture at once leave their records, and a hostile one, at
 // two sizes: every reader reads the file in a number of bytes that grows with its cells, as it
 // does for the same records one after another, and reads every value as the scan from the first
@@ -617,14 +666,7 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
            for (int64_t r = 1; r <= n; ++r) bytes += one(name, letter(r), r);
          return bytes;
        }},
-      {"records one after another, then cells of them all over again",
-       [&](int64_t n) {
-         std::string bytes;
-         for (int64_t r = 1; r <= n; ++r) bytes += one("Nombre", letter(r), r);
-         for (int64_t k = 0; k < 3 * n; ++k)
-           bytes += one(k % 2 ? "Importe" : "Pagado", 'x', 1 + (k * 7919) % n);
-         return bytes;
-       }},
+      {"records one after another, then cells of them all over again", Scattered},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.what);
@@ -840,7 +882,7 @@ TEST_F(ValueFileReaders, AChangedFileIsFollowedOnlyWhereItHoldsTheCellsItWasFoun
   {
     ValueCellFile reader(LinkedValuePath(), kRecordBlockCells);
     kept = &reader.Order();
-    ASSERT_FALSE(kept->spread.empty());
+    ASSERT_FALSE(kept->AllStrays().spread.empty());
   }
   std::ofstream(LinkedValuePath(), std::ios::binary | std::ios::app)
       << Interleaved(RecordCells(200), RecordCells(201));
