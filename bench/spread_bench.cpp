@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "bench/bench_records.h"
-#include "database/linked_database.h"
 #include "database/database_files.h"
+#include "database/linked_database.h"
 #include "database/records.h"
 #include "database/template/template_language.h"
 #include "database/value_append.h"
@@ -250,7 +250,7 @@ void TemplateSum(benchmark::State& state, std::string (*make)()) {
   state.counters["records"] = static_cast<double>(CountTemplateRecords());
 }
 
-#define TEMPLATE_SUM(name, make)                                                     \
+#define TEMPLATE_SUM(name, make)                                                   \
   void BM_TemplateSum##name(benchmark::State& state) { TemplateSum(state, make); } \
   BENCHMARK(BM_TemplateSum##name)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <bitset>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <numeric>
 
-#include "database/database_files.h"
+#include "database/field_definitions.h"
 #include "database/records.h"
 #include "database/value_block_sizes.h"
 #include "database/value_cell_bytes.h"
-#include "database/value_gather.h"
 #include "database/value_scan.h"
 #include "page/start_values.h"
 
@@ -42,25 +40,6 @@ void KeepStayingPart(std::string_view path, const files::FileStamp& stamp) {
   if (stayingParts.size() == kStayingPartsKept) stayingParts.pop_back();
   stayingParts.insert(stayingParts.begin(), {std::string(path), stamp});
 }
-
-// Every name that has a number, each first whole value by its number.
-struct NumberedNames {
-  using Key = uint8_t;
-  static constexpr bool kByRuns = true;
-  std::vector<std::string>& values;
-  std::bitset<256> whole;
-  size_t left;
-  std::string partial;
-  uint8_t Of(const ScannedCell& cell, int64_t) const { return cell.name; }
-  bool Wants(uint8_t name) const { return name != 0 && !whole[name]; }
-  std::string& Partial() { return partial; }
-  void Complete(uint8_t name, int64_t, int64_t) {
-    values[name] = std::move(partial);
-    whole[name] = true;
-    --left;
-  }
-  bool Done() const { return left == 0; }
-};
 
 }  // namespace
 
@@ -172,9 +151,9 @@ void ValueCellFile::Decode(Block& block, int64_t number) {
   block.cells.resize(count);
   const bool strays = order.StraysWithin(first, first + static_cast<int64_t>(count) - 1);
   const bool descends = strays ? (fields_.known ? DecodeCells<true, true>(block, first)
-                                                   : DecodeCells<true, false>(block, first))
+                                                : DecodeCells<true, false>(block, first))
                                : (fields_.known ? DecodeCells<false, true>(block, first)
-                                                   : DecodeCells<false, false>(block, first));
+                                                : DecodeCells<false, false>(block, first));
   // Records that ascend from at least 1 to no more than the block's first place are all
   // possible where they stand; only a block where they do not is looked at cell by cell. A
   // block with strays has looked at each cell as it decoded it: it descends only where one
@@ -422,27 +401,12 @@ void ValueCellFile::LoadStrays(int part, int64_t index, int64_t upTo) {
   // Runs over strays one after another in the file, of one record and one name.
   for (int64_t j = count - 1; j >= 0; --j) {
     ScannedCell& c = window_.cells[static_cast<size_t>(j)];
-    const ScannedCell* after =
-        j + 1 < count ? &window_.cells[static_cast<size_t>(j + 1)] : nullptr;
+    const ScannedCell* after = j + 1 < count ? &window_.cells[static_cast<size_t>(j + 1)] : nullptr;
     const bool joins = after && places[j + 1] == places[j] + 1 && after->record == c.record &&
                        after->name == c.name;
     c.run = joins ? static_cast<uint16_t>(std::min<int>(after->run + 1, UINT16_MAX)) : 1;
   }
   StepValueScan();
-}
-
-const std::vector<std::string>& ValueCellFile::RecordValues(int64_t record, int64_t mainFirst) {
-  if (record == answers_.valuesRecord && answers_.valuesNames == names_.size())
-    return answers_.values;
-  answers_.values.assign(names_.size() + 1, std::string());
-  NumberedNames names{answers_.values, {}, names_.size(), {}};
-  // Back to the first cell of the record's run, wherever the caller's cursor found it.
-  if (mainFirst <= cellCount_ && Cell(mainFirst).record == record)
-    mainFirst = RunFirstCell(record, mainFirst);
-  GatherRecord(*this, record, mainFirst, names);
-  answers_.valuesRecord = record;
-  answers_.valuesNames = names_.size();
-  return answers_.values;
 }
 
 int64_t ValueCellFile::RunFirstCell(int64_t record, int64_t cell) {

@@ -122,12 +122,22 @@ class ValueCellFile {
   // reads each stray once, in few reads.
   template <typename Visit>
   void VisitRecordCells(int64_t record, int64_t mainFirst, Visit&& visit);
-  // The first whole value of every field whose name has a number (NameNumber), by that number
-  // (entry 0 unused, "" where there is none), gathered in one walk over the record's cells
-  // (`mainFirst` as for VisitRecordCells, or any cell of its run from there on); the answer
-  // for the last record asked is kept until another name is numbered, for readers that take
-  // several fields of a record one after another.
-  const std::vector<std::string>& RecordValues(int64_t record, int64_t mainFirst);
+  // The values of every numbered name of a record as a reader gathered them
+  // (RecordValues, database/database_files.cpp), kept for the last record until another name is
+  // numbered or the cells are decoded anew, for readers that take several fields of a record
+  // one after another: those kept for the record, or null; and the list into which the
+  // record's values are to be gathered, kept from then on.
+  const std::vector<std::string>* KeptValues(int64_t record) const {
+    return record == answers_.valuesRecord && answers_.valuesNames == names_.size()
+               ? &answers_.values
+               : nullptr;
+  }
+  std::vector<std::string>& KeepValues(int64_t record) {
+    answers_.valuesRecord = record;
+    answers_.valuesNames = names_.size();
+    answers_.values.assign(names_.size() + 1, std::string());
+    return answers_.values;
+  }
 
   // The first cell of the record's run in the main sequence, found back from `cell`, one of its
   // cells there; the answer for the last record asked is kept.
@@ -211,8 +221,7 @@ class ValueCellFile {
     std::vector<ScannedCell> cells;
     std::string bytes;  // the cells read last for it
     bool Holds(int inPart, int64_t index) const {
-      return inPart == part && index >= first &&
-             index < first + static_cast<int64_t>(cells.size());
+      return inPart == part && index >= first && index < first + static_cast<int64_t>(cells.size());
     }
     void Forget() {
       part = -1;
@@ -223,7 +232,7 @@ class ValueCellFile {
   // record one after another: each answer is kept until another record is asked; the values
   // also until a name is numbered or a cell decoded anew.
   struct RecordAnswers {
-    int64_t valuesRecord = 0;  // RecordValues: of which record, with how many names numbered
+    int64_t valuesRecord = 0;  // KeptValues: of which record, with how many names numbered
     size_t valuesNames = 0;
     std::vector<std::string> values;
     int64_t runRecord = 0, runFirst = 0;  // RunFirstCell

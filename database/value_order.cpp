@@ -100,7 +100,8 @@ void Fold(StrayPlaces& into, std::vector<Stray>& fresh, bool growing = false) {
   places.resize(static_cast<size_t>(outPlaces));
   // From the last record back: each record's fresh places after the places it had.
   while (freshLeft > 0) {
-    const bool had = entriesLeft > 0 && entries[entriesLeft - 1].record >= fresh[freshLeft - 1].record;
+    const bool had =
+        entriesLeft > 0 && entries[entriesLeft - 1].record >= fresh[freshLeft - 1].record;
     const int64_t record = had ? entries[entriesLeft - 1].record : fresh[freshLeft - 1].record;
     const int64_t end = outPlaces;
     for (; freshLeft > 0 && fresh[freshLeft - 1].record == record; --freshLeft)
@@ -149,8 +150,7 @@ uint64_t RecordTerm(int64_t place, const char* cell) {
 
 // The names and last marks of a damaged cell or jump and of its neighbours (null where there is
 // none), by which it was read.
-uint64_t NeighbourhoodTerm(int64_t place, const char* before, const char* cell,
-                           const char* after) {
+uint64_t NeighbourhoodTerm(int64_t place, const char* before, const char* cell, const char* after) {
   uint64_t sum = 0;
   const char* const around[] = {before, cell, after};
   for (uint64_t k = 0; k < 3; ++k) {
@@ -212,9 +212,13 @@ void FoldRecentWhenMany(ValueFileOrder& order) {
 // and the placing of each cell beside the main sequence or in it.
 class OrderPass {
  public:
-  OrderPass(const files::RecordFile& file, KeptOrder& kept, ValueFileOrder& order,
-            int64_t fromCell, int64_t cells)
-      : file_(file), kept_(kept), order_(order), fromCell_(fromCell), cells_(cells),
+  OrderPass(const files::RecordFile& file, KeptOrder& kept, ValueFileOrder& order, int64_t fromCell,
+            int64_t cells)
+      : file_(file),
+        kept_(kept),
+        order_(order),
+        fromCell_(fromCell),
+        cells_(cells),
         tailCell_(std::max<int64_t>(cells - kTailCells + 1, 1)),
         state_(fromCell > 1 ? kept.tail : PassState{}),
         jumps_(fromCell > 1 ? kept.tailJumps : JumpState{}),
@@ -374,7 +378,7 @@ class OrderPass {
   const int64_t fromCell_, cells_, tailCell_;
   PassState state_;
   JumpState jumps_;
-  int64_t jumpsKnown_;  // the last cell known to be a jump or not
+  int64_t jumpsKnown_;      // the last cell known to be a jump or not
   bool jumpsHere_ = false;  // whether the stretch being placed or its neighbours hold jumps
   // The strays before the tail are folded into the places the pass finds (a pass from the first
   // cell) or the order's recent ones (one that follows it on): those met since the last fold.
@@ -382,7 +386,7 @@ class OrderPass {
   StrayPlaces& into_;
   std::vector<Stray> fresh_;
   std::vector<Stray> tailStrays_;  // the strays among the last cells
-  std::string bytes_;  // cells from_ to to_
+  std::string bytes_;              // cells from_ to to_
   int64_t from_ = 1, to_ = 0;
 };
 

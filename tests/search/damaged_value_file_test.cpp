@@ -749,7 +749,7 @@ TEST_F(ValueFileReaders, EveryFileWrittenOverInPlaceReadsAsItself) {
       const size_t at = static_cast<size_t>(cell - 1) * kZbdEntryLength;
       const ValueCell was = DecodeValueCell(std::string_view(bytes).substr(at, kZbdEntryLength));
       const int64_t record = random() % 3 == 0 ? static_cast<int64_t>(random() % 3)
-                                                : std::max<int64_t>(was.recordNumber - 1, 1);
+                                               : std::max<int64_t>(was.recordNumber - 1, 1);
       const std::string name = random() % 2 ? was.fieldName : kFields[random() % kFields.size()];
       bytes.replace(at, kZbdEntryLength,
                     Cell(name, static_cast<char>(was.character), record, random() % 2 == 0));
