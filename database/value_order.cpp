@@ -144,8 +144,24 @@ uint64_t MixedCell(uint64_t tag, uint64_t value) {
   return x ^ (x >> 32);
 }
 
-uint64_t RecordTerm(int64_t place, const char* cell) {
-  return MixedCell(static_cast<uint64_t>(place) * 16, static_cast<uint64_t>(StoredRecord(cell)));
+// The record numbers' part of the digest for cells `first` to `last`, the first at `cell` and
+// the others after it: a term a cell, mixed with its place, at a multiplication a cell.
+// `impossible` is set where a cell's place cannot hold its record.
+constexpr uint64_t kPlaceStep = 0x9E3779B97F4A7C15ull;  // the tag of cell i is i times this
+inline uint64_t DigestTerm(int64_t stored, uint64_t tag) {
+  const uint64_t x = (static_cast<uint64_t>(stored) ^ tag) * 0xD6E8FEB86659FD93ull;
+  return x ^ (x >> 31);
+}
+uint64_t RecordsDigest(const char* cell, int64_t first, int64_t last, bool& impossible) {
+  uint64_t sum = 0, tag = static_cast<uint64_t>(first) * kPlaceStep;
+  bool outside = false;
+  for (int64_t i = first; i <= last; ++i, cell += kZbdEntryLength, tag += kPlaceStep) {
+    const int64_t stored = StoredRecord(cell);
+    outside |= static_cast<uint64_t>(stored - 1) >= static_cast<uint64_t>(i);
+    sum += DigestTerm(stored, tag);
+  }
+  impossible = outside;
+  return sum;
 }
 
 // The names and last marks of a damaged cell or jump and of its neighbours (null where there is
@@ -272,18 +288,22 @@ class OrderPass {
     const int64_t through = std::min(last + 3, cells_);
     if (through >= tailCell_ || order_.jumps.AnyWithin(first - 1, jumpsKnown_)) return false;
     int64_t before = state_.mainRecord, highest = jumps_.highest;
-    for (int64_t k = first; k <= through; ++k) {
+    // The cells placed go into the digest as they are looked at.
+    uint64_t digest = 0, tag = static_cast<uint64_t>(first) * kPlaceStep;
+    for (int64_t k = first; k <= through; ++k, tag += kPlaceStep) {
       const int64_t stored = StoredRecord(At(k));
       if (stored < std::max<int64_t>(before, 1) || stored > highest + 1) return false;
       before = stored;
       if (k > jumpsKnown_) highest = std::max(highest, stored);
+      digest += DigestTerm(stored, tag);
     }
+    // Less the cells after the stretch, looked at for how its last ones are placed.
+    for (int64_t k = through; k > last; --k, tag -= kPlaceStep)
+      digest -= DigestTerm(StoredRecord(At(k)), tag - kPlaceStep);
     jumpsKnown_ = through;
     jumps_.highest = highest;
     state_.mainRecord = StoredRecord(At(last));
     state_.highest = std::max(state_.highest, state_.mainRecord);
-    uint64_t digest = 0;
-    for (int64_t k = first; k <= last; ++k) digest += RecordTerm(k, At(k));
     kept_.digest += digest;
     return true;
   }
@@ -355,8 +375,9 @@ class OrderPass {
 
   void AddToDigest(int64_t i) {
     const char* cell = At(i);
-    kept_.digest += RecordTerm(i, cell);
-    if (!IsPossibleRecord(StoredRecord(cell), i) || IsJump(i)) [[unlikely]]
+    bool impossible = false;
+    kept_.digest += RecordsDigest(cell, i, i, impossible);
+    if (impossible || IsJump(i)) [[unlikely]]
       kept_.digest += NeighbourhoodTerm(i, i > 1 ? Raw(i - 1) : nullptr, cell,
                                         i < cells_ ? Raw(i + 1) : nullptr);
   }
@@ -407,11 +428,13 @@ bool StillHoldsItsCells(const files::RecordFile& file, const KeptOrder& kept) {
     const auto at = [&](int64_t i) {
       return bytes.data() + static_cast<size_t>(i - from) * kZbdEntryLength;
     };
-    const bool jumps = order.jumps.AnyWithin(first, last);
-    for (int64_t i = first; i <= last; ++i) {
-      digest += RecordTerm(i, at(i));
-      if (!IsPossibleRecord(StoredRecord(at(i)), i) || (jumps && order.IsJump(i))) [[unlikely]]
-        digest += NeighbourhoodTerm(i, i > 1 ? at(i - 1) : nullptr, at(i), at(i + 1));
+    bool impossible = false;
+    digest += RecordsDigest(at(first), first, last, impossible);
+    // The cells read by their neighbours, seldom any.
+    if (impossible || order.jumps.AnyWithin(first, last)) [[unlikely]] {
+      for (int64_t i = first; i <= last; ++i)
+        if (!IsPossibleRecord(StoredRecord(at(i)), i) || order.IsJump(i))
+          digest += NeighbourhoodTerm(i, i > 1 ? at(i - 1) : nullptr, at(i), at(i + 1));
     }
     cellsChecked += last - first + 1;
     StepValueScan();
