@@ -157,7 +157,7 @@ uint64_t RecordsDigest(const char* cell, int64_t first, int64_t last, bool& impo
   bool outside = false;
   for (int64_t i = first; i <= last; ++i, cell += kZbdEntryLength, tag += kPlaceStep) {
     const int64_t stored = StoredRecord(cell);
-    outside |= static_cast<uint64_t>(stored - 1) >= static_cast<uint64_t>(i);
+    outside |= static_cast<uint64_t>(stored) - 1 >= static_cast<uint64_t>(i);
     sum += DigestTerm(stored, tag);
   }
   impossible = outside;
