@@ -413,11 +413,16 @@ int64_t ValueCellFile::RunFirstCell(int64_t record, int64_t cell) {
   if (record == answers_.runRecord && answers_.runFirst <= cell) return answers_.runFirst;
   // Back over the record's cells and the strays among them, to the first main cell of another
   // record.
-  const ValueFileOrder& order = Order();
   int64_t first = cell;
-  for (int64_t k = order.MainCellBefore(cell - 1); k >= 1; k = order.MainCellBefore(k - 1)) {
-    if (Cell(k).record != record) break;
-    first = k;
+  for (int64_t k = cell - 1; k >= 1;) {
+    const ScannedCell& c = Cell(k);
+    if (c.stray) {
+      // A stretch of strays, passed over at once.
+      k = Order().MainCellBefore(k);
+      continue;
+    }
+    if (c.record != record) break;
+    first = k--;
   }
   answers_.runRecord = record;
   answers_.runFirst = first;

@@ -535,15 +535,6 @@ bool ValueFileOrder::JumpsWithin(int64_t first, int64_t last) const {
   return jumps.AnyWithin(std::max<int64_t>(first, 1), std::min(last, cells));
 }
 
-int64_t ValueFileOrder::MainCellFrom(int64_t cell) const {
-  return std::min(strays.NextClear(std::max<int64_t>(cell, 1)), cells + 1);
-}
-
-int64_t ValueFileOrder::MainCellBefore(int64_t cell) const {
-  // Bit 0 is never set: no cell 0 to be a stray.
-  return std::max<int64_t>(strays.PreviousClear(std::min(cell, cells)), 0);
-}
-
 int64_t StrayPlaces::IndexOf(int64_t record, int64_t hint) const {
   if (spread.empty()) return -1;
   const int64_t size = static_cast<int64_t>(spread.size());
@@ -564,7 +555,8 @@ StrayPlaces::Range StrayPlaces::RangeAt(int64_t index) const {
           spread[static_cast<size_t>(index)].end};
 }
 
-ValueFileOrder::Entries ValueFileOrder::EntriesOf(int64_t record, const Entries& hints) const {
+ValueFileOrder::Entries ValueFileOrder::EntriesAmongStrays(int64_t record,
+                                                           const Entries& hints) const {
   Entries entries;
   for (int part = 0; part < kParts; ++part)
     entries[static_cast<size_t>(part)] =

@@ -11,6 +11,7 @@
 // records' cells, even a character at a time, and a record's values are gathered from its own
 // cells alone, in file order.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -85,8 +86,13 @@ class CellBits {
   void ClearFrom(int64_t cell);
   // The first cell from `cell` (at least 0) on whose bit is clear; the last cell up to `cell`
   // whose bit is clear, -1 where there is none.
-  int64_t NextClear(int64_t cell) const { return NextClearAt(0, cell); }
-  int64_t PreviousClear(int64_t cell) const { return PreviousClearAt(0, cell); }
+  int64_t NextClear(int64_t cell) const {
+    return levels_[0].empty() ? std::max<int64_t>(cell, 0) : NextClearAt(0, cell);
+  }
+  int64_t PreviousClear(int64_t cell) const {
+    return levels_[0].empty() ? std::max<int64_t>(cell, -1) : PreviousClearAt(0, cell);
+  }
+  bool Empty() const { return levels_[0].empty(); }
   bool operator==(const CellBits& other) const { return levels_[0] == other.levels_[0]; }
 
  private:
@@ -124,7 +130,10 @@ struct ValueFileOrder {
   // The record's entry in each part (StrayPlaces::IndexOf), -1 where it has none; each part's
   // hint looked at first.
   using Entries = std::array<int64_t, kParts>;
-  Entries EntriesOf(int64_t record, const Entries& hints) const;
+  Entries EntriesOf(int64_t record, const Entries& hints) const {
+    if (strays.Empty()) return {-1, -1, -1};
+    return EntriesAmongStrays(record, hints);
+  }
   // Every stray's place, the parts merged.
   StrayPlaces AllStrays() const;
 
@@ -138,8 +147,16 @@ struct ValueFileOrder {
   // The first cell of the main sequence from `cell` on (cells + 1 when there is none); the last
   // one up to `cell` (0 when there is none). Either in a few steps, however many strays lie
   // between.
-  int64_t MainCellFrom(int64_t cell) const;
-  int64_t MainCellBefore(int64_t cell) const;
+  int64_t MainCellFrom(int64_t cell) const {
+    return std::min(strays.NextClear(std::max<int64_t>(cell, 1)), cells + 1);
+  }
+  int64_t MainCellBefore(int64_t cell) const {
+    // Bit 0 is never set: no cell 0 to be a stray.
+    return std::max<int64_t>(strays.PreviousClear(std::min(cell, cells)), 0);
+  }
+
+ private:
+  Entries EntriesAmongStrays(int64_t record, const Entries& hints) const;
 };
 
 // A file whose last change is more recent than this (in milliseconds) when its order is found is
