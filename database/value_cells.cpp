@@ -414,14 +414,16 @@ int64_t ValueCellFile::RunFirstCell(int64_t record, int64_t cell) {
   // Back over the record's cells and the strays among them, to the first main cell of another
   // record.
   int64_t first = cell;
+  int strays = 0;  // strays passed over one by one since the last main cell
   for (int64_t k = cell - 1; k >= 1;) {
     const ScannedCell& c = Cell(k);
     if (c.stray) {
-      // A stretch of strays, passed over at once.
-      k = Order().MainCellBefore(k);
+      // A long stretch of strays is passed over at once.
+      k = ++strays < 8 ? k - 1 : Order().MainCellBefore(k);
       continue;
     }
     if (c.record != record) break;
+    strays = 0;
     first = k--;
   }
   answers_.runRecord = record;

@@ -184,10 +184,12 @@ class ValueCellFile {
   // The record's entries among those with strays (ValueFileOrder::EntriesOf), the ones after
   // those found last looked at first, as readers go through the records in order.
   ValueFileOrder::Entries StrayEntries(int64_t record) {
-    const ValueFileOrder::Entries entries = Order().EntriesOf(record, strayHints_);
-    for (size_t part = 0; part < entries.size(); ++part)
-      if (entries[part] >= 0) strayHints_[part] = entries[part];
-    return entries;
+    if (record == entriesRecord_) return entries_;
+    entries_ = Order().EntriesOf(record, strayHints_);
+    entriesRecord_ = record;
+    for (size_t part = 0; part < entries_.size(); ++part)
+      if (entries_[part] >= 0) strayHints_[part] = entries_[part];
+    return entries_;
   }
   // Whether cell i is in a block this reader holds decoded, or in the block after the highest
   // it has decoded, which a reader going through the file in order reads next.
@@ -283,7 +285,11 @@ class ValueCellFile {
   int64_t hotFirst_ = 0, hotEnd_ = 0;  // the cells hot_ holds: hotFirst_ <= i < hotEnd_
   int64_t highestBlock_ = -1;          // the highest block decoded
   RecordLook inOrderLook_, jumpingLook_;
-  ValueFileOrder::Entries strayHints_{-1, -1, -1};  // the entries StrayEntries found last
+  // The entries StrayEntries found for the last record it was asked, and the last found in
+  // each part.
+  int64_t entriesRecord_ = 0;
+  ValueFileOrder::Entries entries_{-1, -1, -1};
+  ValueFileOrder::Entries strayHints_{-1, -1, -1};
   FieldOrder fields_;
   StrayWindow window_;
   RecordAnswers answers_;

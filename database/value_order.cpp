@@ -535,33 +535,10 @@ bool ValueFileOrder::JumpsWithin(int64_t first, int64_t last) const {
   return jumps.AnyWithin(std::max<int64_t>(first, 1), std::min(last, cells));
 }
 
-int64_t StrayPlaces::IndexOf(int64_t record, int64_t hint) const {
-  if (spread.empty()) return -1;
-  const int64_t size = static_cast<int64_t>(spread.size());
-  if (hint >= 0 && hint < size && spread[static_cast<size_t>(hint)].record <= record) {
-    // Readers that go through the records in order ask for the hint's record or a later one.
-    if (spread[static_cast<size_t>(hint)].record == record) return hint;
-    if (hint + 1 == size || spread[static_cast<size_t>(hint + 1)].record > record) return -1;
-    if (spread[static_cast<size_t>(hint + 1)].record == record) return hint + 1;
-  }
+int64_t StrayPlaces::IndexFound(int64_t record) const {
   const auto at = std::lower_bound(spread.begin(), spread.end(), record,
                                    [](const SpreadRecord& s, int64_t r) { return s.record < r; });
   return at != spread.end() && at->record == record ? at - spread.begin() : -1;
-}
-
-StrayPlaces::Range StrayPlaces::RangeAt(int64_t index) const {
-  if (index < 0 || index >= static_cast<int64_t>(spread.size())) return {};
-  return {index == 0 ? 0 : spread[static_cast<size_t>(index - 1)].end,
-          spread[static_cast<size_t>(index)].end};
-}
-
-ValueFileOrder::Entries ValueFileOrder::EntriesAmongStrays(int64_t record,
-                                                           const Entries& hints) const {
-  Entries entries;
-  for (int part = 0; part < kParts; ++part)
-    entries[static_cast<size_t>(part)] =
-        Part(part).IndexOf(record, hints[static_cast<size_t>(part)]);
-  return entries;
 }
 
 StrayPlaces ValueFileOrder::AllStrays() const {

@@ -58,13 +58,31 @@ struct StrayPlaces {
 
   // The record's entry, as an index into `spread`; -1 for a record without one. The entry
   // `hint` and the one after it are looked at first.
-  int64_t IndexOf(int64_t record, int64_t hint = -1) const;
+  int64_t IndexOf(int64_t record, int64_t hint = -1) const {
+    if (spread.empty()) return -1;
+    const int64_t size = static_cast<int64_t>(spread.size());
+    if (hint >= 0 && hint < size && spread[static_cast<size_t>(hint)].record <= record) {
+      // Readers that go through the records in order ask for the hint's record or a later one.
+      if (spread[static_cast<size_t>(hint)].record == record) return hint;
+      if (hint + 1 == size || spread[static_cast<size_t>(hint + 1)].record > record) return -1;
+      if (spread[static_cast<size_t>(hint + 1)].record == record) return hint + 1;
+    }
+    return IndexFound(record);
+  }
   // The places of entry `index` (none for -1): indexes `first` to `last` - 1 of `cells`.
   struct Range {
     int64_t first = 0, last = 0;
   };
-  Range RangeAt(int64_t index) const;
+  Range RangeAt(int64_t index) const {
+    if (index < 0 || index >= static_cast<int64_t>(spread.size())) return {};
+    return {index == 0 ? 0 : spread[static_cast<size_t>(index - 1)].end,
+            spread[static_cast<size_t>(index)].end};
+  }
   bool operator==(const StrayPlaces&) const = default;
+
+ private:
+  // The record's entry by halving, -1 for none.
+  int64_t IndexFound(int64_t record) const;
 };
 
 // A bit for each cell (bit i for cell i), up to the word of the last bit set, with summaries
@@ -132,7 +150,8 @@ struct ValueFileOrder {
   using Entries = std::array<int64_t, kParts>;
   Entries EntriesOf(int64_t record, const Entries& hints) const {
     if (strays.Empty()) return {-1, -1, -1};
-    return EntriesAmongStrays(record, hints);
+    return {folded->IndexOf(record, hints[0]), recent.IndexOf(record, hints[1]),
+            tail.IndexOf(record, hints[2])};
   }
   // Every stray's place, the parts merged.
   StrayPlaces AllStrays() const;
@@ -154,9 +173,6 @@ struct ValueFileOrder {
     // Bit 0 is never set: no cell 0 to be a stray.
     return std::max<int64_t>(strays.PreviousClear(std::min(cell, cells)), 0);
   }
-
- private:
-  Entries EntriesAmongStrays(int64_t record, const Entries& hints) const;
 };
 
 // A file whose last change is more recent than this (in milliseconds) when its order is found is
