@@ -154,10 +154,7 @@ class ValueCellFile {
   // Cell k, or where it is a stray, the first cell of the main sequence after it: a walk along
   // a record's run passes over a stretch of strays at once, as none of them is the record's
   // own (strays of a record lie after its run, or before it where begun early).
-  int64_t PassStrays(int64_t k) {
-    const ValueFileOrder& order = Order();
-    return order.IsStray(k) ? order.MainCellFrom(k) : k;
-  }
+  int64_t PassStrays(int64_t k) { return Cell(k).stray ? Order().MainCellFrom(k) : k; }
 
   // The record count (ValueFileOrder::lastRecord); 0 for a file without cells.
   int64_t LastRecordNumber() { return Order().lastRecord; }
