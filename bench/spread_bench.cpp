@@ -8,7 +8,11 @@
 // - three one-character fields, the file holding every record's first field, then every
 //   record's second, then every third;
 // and a hostile file of VELUNA_BENCH_HOSTILE_MB megabytes (100 when unset) of records one
-// after another, each followed far later by three cells of its own among those of others.
+// after another, each followed far later by three cells of its own among those of others; and a
+// file of one-cell records followed by a few records of 3,000 cells each, shuffled together.
+// Template record blocks run over the first and the third shape and their ascending
+// counterparts, and a browser step reads the last record after another desk's capture holding
+// a cell written late.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,14 +21,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "bench/bench_records.h"
+#include "database/database_files.h"
 #include "database/linked_database.h"
 #include "database/records.h"
+#include "database/template/template_language.h"
+#include "database/value_append.h"
 #include "database/value_order.h"
 #include "page/settings.h"
 #include "search/search_engine.h"
+#include "tests/database/template/fixture_environment.h"
 
 namespace {
 
@@ -138,6 +148,28 @@ std::string Hostile() {
   });
 }
 
+// Cells() / 4 one-cell records, then Cells() / 4000 records spread over them of 3,000 cells
+// each, those cells shuffled together.
+std::string Heaped() {
+  return MakeDatabase("Amontonados", [](std::ofstream& out) {
+    const int64_t records = Cells() / 4;
+    for (int64_t r = 1; r <= records; ++r) out << OneCell(0, Letter(r, 0), r);
+    std::vector<int64_t> late;
+    for (int64_t r = 500; r <= records; r += 1000)
+      for (int k = 0; k < 3000; ++k) late.push_back(r);
+    std::shuffle(late.begin(), late.end(), std::mt19937(11));
+    std::string block;
+    for (size_t k = 0; k < late.size(); ++k) {
+      block += OneCell(1 + static_cast<int>(k % 2), 'x', late[k]);
+      if (block.size() > (1 << 20)) {
+        out << block;
+        block.clear();
+      }
+    }
+    out << block;
+  });
+}
+
 void Link(const std::string& folder) { linkedDatabaseFolder = folder; }
 
 void Search(benchmark::State& state, std::string (*make)(), const char* kind) {
@@ -190,6 +222,84 @@ void BM_BrowserReadsByField(benchmark::State& state) {
       benchmark::DoNotOptimize(ReadRecordFieldValue(kNames[2], r));
 }
 BENCHMARK(BM_BrowserReadsByField)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A browser's read of a field of every 97th record of the file whose late cells lie heaped in
+// one stretch.
+void BM_BrowserReadsAmongHeapedCells(benchmark::State& state) {
+  Link(Heaped());
+  const int64_t records = GetLastRecordNumber();
+  for (auto _ : state)
+    for (int64_t r = 1; r <= records; r += 97)
+      benchmark::DoNotOptimize(ReadRecordFieldValue(kNames[r % 2], r));
+  state.counters["reads"] = static_cast<double>((records + 96) / 97);
+}
+BENCHMARK(BM_BrowserReadsAmongHeapedCells)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A template record block reading three fields of every record and summing one.
+void TemplateSum(benchmark::State& state, std::string (*make)()) {
+  const std::string folder = make();
+  const std::string name = std::filesystem::path(folder).parent_path().filename().string();
+  templatetest::FixtureEnvironment env(bench::Folder("spread"));
+  std::ofstream(bench::Folder("spread") + "suma" + name, std::ios::binary)
+      << "[" << name << "] ;\n&n := 0 ;\nR^ ;\n&c := #Cliente ;\n&i := #Importe ;\n"
+      << "&p := #Pagado ;\n&n := &n + &p ;\n^R ;\nOUT &n ;\n";
+  for (auto _ : state) {
+    const templates::TemplateOutcome outcome = templates::RunTemplateScript("suma" + name, env);
+    if (!outcome.done) state.SkipWithError(outcome.error.c_str());
+  }
+  state.counters["records"] = static_cast<double>(CountTemplateRecords());
+}
+
+#define TEMPLATE_SUM(name, make)                                                   \
+  void BM_TemplateSum##name(benchmark::State& state) { TemplateSum(state, make); } \
+  BENCHMARK(BM_TemplateSum##name)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+TEMPLATE_SUM(OneBehind, OneBehind)
+TEMPLATE_SUM(OneBehindAscending, OneBehindAscending)
+TEMPLATE_SUM(ByField, ByField)
+TEMPLATE_SUM(ByFieldAscending, ThreeFieldsAscending)
+
+// The first read of the record count and of the last record after another desk's capture of
+// two records, one of whose cells it wrote after a cell of the other (a cell written late), once
+// the file has settled; on a copy of the file, as every step appends.
+void BrowserStepAfterALateCell(benchmark::State& state, std::string (*make)()) {
+  const std::string source = make();
+  const std::string name = std::filesystem::path(source).parent_path().filename().string();
+  const std::string folder = bench::Folder("spread") + "Copia" + name + "/";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(source + name + ".z04", folder + "Copia" + name + ".z04");
+  std::filesystem::copy_file(source + name + ".zbd", folder + "Copia" + name + ".zbd");
+  Link(folder);
+  int64_t record = GetLastRecordNumber();
+  for (auto _ : state) {
+    state.PauseTiming();
+    AppendValueCells(LinkedValuePath(), OneCell(0, 'n', record + 1) + OneCell(0, 'm', record + 2) +
+                                            OneCell(1, 'n', record + 1));
+    record += 2;
+    bench::LetDatabaseSettle();
+    state.ResumeTiming();
+    if (GetLastRecordNumber() != record) state.SkipWithError("wrong count");
+    benchmark::DoNotOptimize(ReadRecordValues(LinkedValuePath(), record));
+  }
+  std::filesystem::remove_all(folder);
+}
+
+void BM_BrowserStepAfterALateCellOneBehind(benchmark::State& state) {
+  BrowserStepAfterALateCell(state, OneBehind);
+}
+BENCHMARK(BM_BrowserStepAfterALateCellOneBehind)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
+
+void BM_BrowserStepAfterALateCellHostile(benchmark::State& state) {
+  BrowserStepAfterALateCell(state, Hostile);
+}
+BENCHMARK(BM_BrowserStepAfterALateCellHostile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <bitset>
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -16,36 +17,6 @@
 // Records go to and from the files as the bytes of the packed structs.
 static_assert(std::endian::native == std::endian::little,
               "the database files are little-endian and are read into memory as they stand");
-
-std::string EncodeFieldDefinition(const FieldDefinition& field) {
-  Z04Record record{};
-  record.recordKind = field.recordKind;
-  SetFixedField(record.fieldName, field.fieldName);
-  record.fieldType = field.fieldType;
-  record.maxLength = field.maxLength;
-  record.spare = field.spare;
-  SetFixedField(record.listText, field.listText);
-  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
-}
-
-FieldDefinition DecodeFieldDefinition(std::string_view bytes) {
-  Z04Record record{};
-  std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
-  return DecodeFieldDefinition(record);
-}
-
-FieldDefinition DecodeFieldDefinition(const Z04Record& record) {
-  FieldDefinition field;
-  field.recordKind = record.recordKind;
-  field.fieldName = FieldNameOf(record);
-  field.fieldType = record.fieldType;
-  field.maxLength = record.maxLength;
-  field.spare = record.spare;
-  field.listText = FixedFieldText(record.listText);
-  return field;
-}
-
-std::string_view FieldNameOf(const Z04Record& record) { return FixedFieldText(record.fieldName); }
 
 std::string EncodeValueCell(uint8_t character, int32_t recordKind, std::string_view fieldName,
                             int16_t fieldType, int16_t maxLength, int16_t spare,
@@ -69,49 +40,6 @@ ValueCell DecodeValueCell(std::string_view bytes) {
           cell.lastCharacter};
 }
 
-void VisitFieldDefinitions(std::string_view path,
-                           const std::function<void(const Z04Record&)>& visit, int64_t limit) {
-  if (path.empty()) return;
-  files::RecordFile file;
-  if (file.Open(path, kZ04RecordLength) != 0) return;
-  const int64_t count = std::min(file.RecordCount(), limit);
-  std::string bytes;
-  Z04Record record;
-  for (int64_t k = 1; k <= count; ++k) {
-    if (!file.Get(k, bytes)) break;
-    std::memcpy(&record, bytes.data(), sizeof record);
-    visit(record);
-  }
-}
-
-std::vector<FieldDefinition> ReadFieldDefinitions(std::string_view path) {
-  std::vector<FieldDefinition> fields;
-  VisitFieldDefinitions(
-      path, [&](const Z04Record& record) { fields.push_back(DecodeFieldDefinition(record)); },
-      kMaxFieldDefinitions);
-  return fields;
-}
-
-const FieldDefinition* LastFieldDefinition(const std::vector<FieldDefinition>& fields,
-                                           std::string_view fieldName) {
-  const FieldDefinition* last = nullptr;
-  for (const FieldDefinition& field : fields)
-    if (field.fieldName == fieldName) last = &field;
-  return last;
-}
-
-int16_t LastFieldType(const std::vector<FieldDefinition>& fields, std::string_view fieldName) {
-  const FieldDefinition* field = LastFieldDefinition(fields, fieldName);
-  return field ? field->fieldType : 0;
-}
-
-bool HasCapturableDefinition(const std::vector<FieldDefinition>& fields,
-                             std::string_view fieldName) {
-  for (const FieldDefinition& field : fields)
-    if (field.fieldName == fieldName && field.fieldType <= kFieldYesNo) return true;
-  return false;
-}
-
 int64_t CountValueFileRecords(std::string_view path) {
   ValueCellFile cells(path, kCountBlockCells);
   return std::clamp<int64_t>(cells.LastRecordNumber(), 0, cells.CellCount());
@@ -130,6 +58,41 @@ auto ReadSettledRecord(std::string_view path, Read read) {
     auto value = read(cells);
     if (cells.KeepsItsLength() || attempt == kReadsOfAGrowingFile) return value;
   }
+}
+
+// Every name that has a number, each first whole value by its number.
+struct NumberedNames {
+  using Key = uint8_t;
+  static constexpr bool kByRuns = true;
+  std::vector<std::string>& values;
+  std::bitset<256> whole;
+  size_t left;
+  std::string partial;
+  uint8_t Of(const ScannedCell& cell, int64_t) const { return cell.name; }
+  bool Wants(uint8_t name) const { return name != 0 && !whole[name]; }
+  std::string& Partial() { return partial; }
+  void Complete(uint8_t name, int64_t, int64_t) {
+    values[name] = std::move(partial);
+    whole[name] = true;
+    --left;
+  }
+  bool Done() const { return left == 0; }
+};
+
+// The first whole value of every field whose name has a number (ValueCellFile::NameNumber), by
+// that number (entry 0 unused, "" where there is none), gathered in one walk over the record's
+// cells (`mainFirst` as for VisitRecordCells, or any cell of its run from there on), and kept
+// in `cells` for the next field of the same record.
+const std::vector<std::string>& RecordValues(ValueCellFile& cells, int64_t record,
+                                             int64_t mainFirst) {
+  if (const std::vector<std::string>* kept = cells.KeptValues(record)) return *kept;
+  // Back to the first cell of the record's run, wherever the caller's cursor found it.
+  if (mainFirst <= cells.CellCount() && cells.Cell(mainFirst).record == record)
+    mainFirst = cells.RunFirstCell(record, mainFirst);
+  std::vector<std::string>& values = cells.KeepValues(record);
+  NumberedNames names{values, {}, cells.NameCount(), {}};
+  GatherRecord(cells, record, mainFirst, names);
+  return values;
 }
 
 // Every name the record's cells carry, as text, cell by cell: the first whole value of each,
@@ -160,8 +123,8 @@ FieldRead ReadFieldFromCursor(ValueCellFile& cells, uint8_t wanted, int64_t reco
   FieldRead read;
   if (record < 1) return read;
   // A record with strays is read through all of its cells, as the readers that jump read it.
-  if (cells.ReadsWhole(record)) {
-    read.value = cells.RecordValues(record, mainFirst)[wanted];
+  if (cells.HasStrays(record)) {
+    read.value = RecordValues(cells, record, mainFirst)[wanted];
     return read;
   }
   if (mainFirst <= cells.CellCount() && cells.Cell(mainFirst).record == record) {
@@ -172,7 +135,7 @@ FieldRead ReadFieldFromCursor(ValueCellFile& cells, uint8_t wanted, int64_t reco
     const int64_t runFirst = cells.RunFirstCell(record, mainFirst);
     // The run's cells from its first to the cursor's, a stretch of a block at a time.
     const auto visitBehind = [&](auto&& visit) {
-      for (int64_t k = runFirst; k <= mainFirst;) {
+      for (int64_t k = runFirst; (k = cells.PassStrays(k)) <= mainFirst;) {
         std::span<const ScannedCell> run = cells.CellsFrom(k);
         run = run.first(static_cast<size_t>(
             std::min<int64_t>(static_cast<int64_t>(run.size()), mainFirst - k + 1)));
@@ -203,7 +166,7 @@ FieldRead ReadFieldFromCursor(ValueCellFile& cells, uint8_t wanted, int64_t reco
   // A record without strays is its run from the cursor on.
   OneFieldName field{wanted, read.value};
   ValueGather<OneFieldName> gather(record, true, field);
-  for (int64_t k = mainFirst; k <= cells.CellCount();) {
+  for (int64_t k = mainFirst; (k = cells.PassStrays(k)) <= cells.CellCount();) {
     const std::span<const ScannedCell> run = cells.CellsFrom(k);
     if (gather.Take(k, run) != CellWalk::goOn) break;
     k += static_cast<int64_t>(run.size());

@@ -1,8 +1,9 @@
-// The two files of a database folder as records: the codecs of the field definition and the
-// value cell, the readers (every length and count taken from a file is bounded before it
-// drives a loop or an allocation), the record-count rule, and the appender of new cells.
-// Every call opens the file it needs and closes it before it returns. The value file's cells
-// are read through ValueCellFile (database/value_cells.h), the search's and the list's too.
+// The value file of a database folder: the codec of the value cell, the readers of its records
+// (every length and count taken from a file is bounded before it drives a loop or an
+// allocation) and the record-count rule. Every call opens the file it needs and closes it
+// before it returns. The cells are read through ValueCellFile (database/value_cells.h), the
+// search's and the list's too, each record's values gathered by one rule
+// (database/value_gather.h); the field definitions are database/field_definitions.h.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -12,30 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "database/field_definitions.h"
 #include "database/records.h"
 #include "database/template/template_functions.h"
 
 class ValueCellFile;
 
-// A field-definition file is read for its first 1024 fields: more than a page could ever
-// bind (a capture needs one object per field), and it bounds what a damaged file costs.
-constexpr int64_t kMaxFieldDefinitions = 1024;
-// A value read back is cut at the longest value a field can take (maxLength is 16-bit).
-constexpr size_t kMaxValueLength = 32767;
-
 // What readers return for a field without a value in a record.
 constexpr const char* kNoData = "No datos";
-
-// A field definition with its texts up to their terminator, or whole when a file made
-// elsewhere has none.
-struct FieldDefinition {
-  int32_t recordKind = 0;
-  std::string fieldName;
-  int16_t fieldType = 0;
-  int16_t maxLength = 0;
-  int16_t spare = 0;
-  std::string listText;
-};
 
 // A value cell with the fields the readers use.
 struct ValueCell {
@@ -45,13 +30,6 @@ struct ValueCell {
   int32_t lastCharacter = 0;
 };
 
-// The 12042 bytes of a field definition: texts cut to their width less one and zero-padded.
-std::string EncodeFieldDefinition(const FieldDefinition& field);
-// A field definition from up to 12042 bytes; missing bytes read as zeros.
-FieldDefinition DecodeFieldDefinition(std::string_view bytes);
-FieldDefinition DecodeFieldDefinition(const Z04Record& record);
-// A definition's field name: the text before its zero byte, or the whole field without one.
-std::string_view FieldNameOf(const Z04Record& record);
 // The 54 bytes of a value cell: the name cut to 30 characters and zero-padded.
 std::string EncodeValueCell(uint8_t character, int32_t recordKind, std::string_view fieldName,
                             int16_t fieldType, int16_t maxLength, int16_t spare,
@@ -59,21 +37,6 @@ std::string EncodeValueCell(uint8_t character, int32_t recordKind, std::string_v
 // A value cell from up to 54 bytes; missing bytes read as zeros.
 ValueCell DecodeValueCell(std::string_view bytes);
 
-// Calls `visit` for the field definitions of a file in file order, the first `limit` of them,
-// each copied out of the file before it is looked at; none for a missing or unreadable file or
-// an empty path. A file that shrinks while it is read ends where it ends then.
-void VisitFieldDefinitions(std::string_view path,
-                           const std::function<void(const Z04Record&)>& visit,
-                           int64_t limit = std::numeric_limits<int64_t>::max());
-// Every field definition of a file in file order (at most kMaxFieldDefinitions); none for a
-// missing or unreadable file.
-std::vector<FieldDefinition> ReadFieldDefinitions(std::string_view path);
-
-// Field lookups by exact name (case and blanks count). The scans never stop early, so the
-// last definition of a name decides: its fieldType (0 when none), its listText.
-int16_t LastFieldType(const std::vector<FieldDefinition>& fields, std::string_view fieldName);
-const FieldDefinition* LastFieldDefinition(const std::vector<FieldDefinition>& fields,
-                                           std::string_view fieldName);
 // True when some definition of the name has a fieldType of at most 4 (negative ones too):
 // the values a capture may take.
 bool HasCapturableDefinition(const std::vector<FieldDefinition>& fields,

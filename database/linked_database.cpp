@@ -19,10 +19,11 @@ int64_t cachedRecordNumber = 0;
 
 namespace {
 
-// The template database's value file, kept open from one read to the next: a read from the
-// first cell (where a run, a record block and a database statement start) opens it anew, and
-// the reads after it go on in the open file while it keeps its path and its length, so that a
-// record block passes through the file once instead of opening it for every value.
+// The template database's value file, kept open from one read to the next: the reads go on in
+// the open file while it keeps its path and its length, so that a record block passes through
+// the file once instead of opening it for every value. A read from the first cell (where a run,
+// a record block and a database statement start, and where the reads of records with strays
+// leave the cursor) keeps it only while its stamp tells that it is as it was opened.
 struct TemplateValueFile {
   std::string path;
   std::unique_ptr<ValueCellFile> cells;
@@ -31,8 +32,9 @@ TemplateValueFile templateValues;
 
 ValueCellFile& TemplateValueCells() {
   std::string path = TemplateDatabaseFilePath(".zbd");
-  if (templateCellCursor <= 1 || !templateValues.cells || path != templateValues.path ||
-      !templateValues.cells->KeepsItsLength()) {
+  if (!templateValues.cells || path != templateValues.path ||
+      !(templateCellCursor <= 1 ? templateValues.cells->StillAsOpened()
+                                : templateValues.cells->KeepsItsLength())) {
     auto cells = std::make_unique<ValueCellFile>(path, kTemplateBlockCells);
     templateValues = {std::move(path), std::move(cells)};
   }

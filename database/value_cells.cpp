@@ -3,17 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <bitset>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <numeric>
 
-#include "database/database_files.h"
+#include "database/field_definitions.h"
 #include "database/records.h"
 #include "database/value_block_sizes.h"
 #include "database/value_cell_bytes.h"
-#include "database/value_gather.h"
 #include "database/value_scan.h"
 #include "page/start_values.h"
 
@@ -21,30 +19,27 @@ using namespace valuecell;
 
 namespace {
 
-// The file in which a reader last found a part of a cell that stayed while it looked (a desk
-// stopped in mid-write), as it was then, by whatever path: read again unchanged, it is read as
-// it stands at once.
-files::FileStamp stayingPart;
-StartValues startValues(stayingPart);
-
-// Every name that has a number, each first whole value by its number.
-struct NumberedNames {
-  using Key = uint8_t;
-  static constexpr bool kByRuns = true;
-  std::vector<std::string>& values;
-  std::bitset<256> whole;
-  size_t left;
-  std::string partial;
-  uint8_t Of(const ScannedCell& cell, int64_t) const { return cell.name; }
-  bool Wants(uint8_t name) const { return name != 0 && !whole[name]; }
-  std::string& Partial() { return partial; }
-  void Complete(uint8_t name, int64_t, int64_t) {
-    values[name] = std::move(partial);
-    whole[name] = true;
-    --left;
-  }
-  bool Done() const { return left == 0; }
+// The files in which readers found a part of a cell that stayed while they looked (a desk
+// stopped in mid-write), each by its path as it was then, the latest first: read again
+// unchanged, one is read as it stands at once, however many files are read in turn.
+struct StayingPart {
+  std::string path;
+  files::FileStamp stamp;
 };
+constexpr size_t kStayingPartsKept = 4;
+std::vector<StayingPart> stayingParts;
+StartValues startValues(stayingParts);
+
+bool PartStayed(std::string_view path, const files::FileStamp& stamp) {
+  return std::any_of(stayingParts.begin(), stayingParts.end(),
+                     [&](const StayingPart& p) { return p.path == path && p.stamp == stamp; });
+}
+
+void KeepStayingPart(std::string_view path, const files::FileStamp& stamp) {
+  std::erase_if(stayingParts, [&](const StayingPart& p) { return p.path == path; });
+  if (stayingParts.size() == kStayingPartsKept) stayingParts.pop_back();
+  stayingParts.insert(stayingParts.begin(), {std::string(path), stamp});
+}
 
 }  // namespace
 
@@ -62,12 +57,18 @@ ValueCellFile::ValueCellFile(std::string_view path, int blockCells, BlockOrder o
   // the part a stopped write left does.
   length_ = file_.Length();
   files::FileStamp stamp;
-  if (length_ % kZbdEntryLength != 0 && !(file_.Stamp(stamp) && stamp == stayingPart)) {
+  if (file_.Stamp(openStamp_)) openSettled_ = files::IsSettled(openStamp_, kValueFileSettledMs);
+  if (length_ % kZbdEntryLength != 0 && !(file_.Stamp(stamp) && PartStayed(path, stamp))) {
     bool partStays = false;
     length_ = file_.SettledLength(kLeftPartLooks, kLeftPartLookIntervalMs, {}, partStays);
-    if (partStays && file_.Stamp(stamp)) stayingPart = stamp;
+    if (partStays && file_.Stamp(stamp)) KeepStayingPart(path, stamp);
   }
   cellCount_ = length_ / kZbdEntryLength;
+}
+
+bool ValueCellFile::StillAsOpened() const {
+  files::FileStamp now;
+  return openSettled_ && file_.Stamp(now) && now == openStamp_;
 }
 
 uint8_t ValueCellFile::NameNumber(std::string_view fieldName) {
@@ -91,8 +92,8 @@ void ValueCellFile::ForgetDecoded() {
   for (Block& block : blocks_) block.number = -1;
   hot_ = nullptr;
   hotFirst_ = hotEnd_ = 0;
-  window_.clear();
-  valuesRecord_ = 0;
+  window_.Forget();
+  answers_.valuesRecord = 0;
 }
 
 uint8_t ValueCellFile::NameOf(const char* cell) {
@@ -149,10 +150,10 @@ void ValueCellFile::Decode(Block& block, int64_t number) {
   const size_t count = static_cast<size_t>(std::min<int64_t>(blockCells_, cellCount_ - first + 1));
   block.cells.resize(count);
   const bool strays = order.StraysWithin(first, first + static_cast<int64_t>(count) - 1);
-  const bool descends = strays ? (fieldOrderKnown_ ? DecodeCells<true, true>(block, first)
-                                                   : DecodeCells<true, false>(block, first))
-                               : (fieldOrderKnown_ ? DecodeCells<false, true>(block, first)
-                                                   : DecodeCells<false, false>(block, first));
+  const bool descends = strays ? (fields_.known ? DecodeCells<true, true>(block, first)
+                                                : DecodeCells<true, false>(block, first))
+                               : (fields_.known ? DecodeCells<false, true>(block, first)
+                                                : DecodeCells<false, false>(block, first));
   // Records that ascend from at least 1 to no more than the block's first place are all
   // possible where they stand; only a block where they do not is looked at cell by cell. A
   // block with strays has looked at each cell as it decoded it: it descends only where one
@@ -289,10 +290,7 @@ std::string_view ValueCellFile::CellName(int64_t i) {
 
 int64_t ValueCellFile::FirstCellOfRecordFrom(int64_t from, int64_t record) {
   from = std::max<int64_t>(from, 1);
-  int64_t i = from;
-  // No cell before the last answer, from the last starting cell on, reached the last record,
-  // let alone this one.
-  if (skipKnown_ && from >= skipFrom_ && record >= skipRecord_) i = std::max(from, skipFound_);
+  int64_t i = inOrderLook_.StartFor(from, record);
   // The cells of a run read as one record; strays are passed over. Where the runs are short (two
   // desks' cells interleaved), the rest is found in steps.
   for (int steps = 0; i <= cellCount_; ++steps) {
@@ -305,10 +303,7 @@ int64_t ValueCellFile::FirstCellOfRecordFrom(int64_t from, int64_t record) {
     i += cell.run;
   }
   i = std::min(i, cellCount_ + 1);
-  skipKnown_ = true;
-  skipFrom_ = from;
-  skipRecord_ = record;
-  skipFound_ = i;
+  inOrderLook_.Keep(from, record, i);
   return i;
 }
 
@@ -321,7 +316,8 @@ int64_t ValueCellFile::FindRecordFrom(int64_t from, int64_t record) {
   };
   // The answer lies between low and high: every main cell before low is of an earlier record,
   // and from high on the first main cell is the end or a cell of this record or a later one.
-  int64_t low = std::max<int64_t>(from, 1), high = std::max(low, cellCount_ + 1);
+  from = std::max<int64_t>(from, 1);
+  int64_t low = jumpingLook_.StartFor(from, record), high = std::max(low, cellCount_ + 1);
   // A block's worth of cells from `from` on is looked at first, in steps that double.
   const int64_t near = std::min(high, low + blockCells_);
   for (int64_t step = 1; low + step - 1 < near; step *= 2) {
@@ -339,21 +335,24 @@ int64_t ValueCellFile::FindRecordFrom(int64_t from, int64_t record) {
     else
       high = middle;
   }
-  return std::min(order.MainCellFrom(low), cellCount_ + 1);
+  const int64_t found = std::min(order.MainCellFrom(low), cellCount_ + 1);
+  jumpingLook_.Keep(from, record, found);
+  return found;
 }
 
-void ValueCellFile::LoadStrays(int64_t index, int64_t upTo) {
-  const ValueFileOrder& order = Order();
-  const int64_t total = static_cast<int64_t>(order.strayCells.size());
+void ValueCellFile::LoadStrays(int part, int64_t index, int64_t upTo) {
+  const StrayPlaces& strays = Order().Part(part);
+  const int64_t total = static_cast<int64_t>(strays.cells.size());
   // The record's strays, however many, a window at a time; a block's worth at least, the
   // strays of the records after it, which a reader going on through the records reads next.
   constexpr int64_t kLargestWindow = 65536;
   const int64_t count = std::min(
       total - index, std::max<int64_t>(blockCells_, std::min(upTo - index, kLargestWindow)));
-  window_.assign(static_cast<size_t>(std::max<int64_t>(count, 0)), ScannedCell{});
-  windowFirst_ = index;
+  window_.cells.assign(static_cast<size_t>(std::max<int64_t>(count, 0)), ScannedCell{});
+  window_.part = part;
+  window_.first = index;
   if (count < 1) return;
-  const int64_t* const places = order.strayCells.data() + index;
+  const int64_t* const places = strays.cells.data() + index;
   // The strays are read in file order, those near one another in one read.
   std::vector<int64_t> byPlace(static_cast<size_t>(count));
   std::iota(byPlace.begin(), byPlace.end(), 0);
@@ -363,11 +362,11 @@ void ValueCellFile::LoadStrays(int64_t index, int64_t upTo) {
               [places](int64_t a, int64_t b) { return places[a] < places[b]; });
   constexpr int64_t kNear = 16, kLongestRead = 4096;
   // The record of each stray, by the entry of the record whose strays hold it.
-  auto entry = std::upper_bound(order.spread.begin(), order.spread.end(), index,
+  auto entry = std::upper_bound(strays.spread.begin(), strays.spread.end(), index,
                                 [](int64_t i, const SpreadRecord& s) { return i < s.end; });
   for (int64_t j = 0; j < count; ++j) {
     while (entry->end <= index + j) ++entry;
-    window_[static_cast<size_t>(j)].record = entry->record;
+    window_.cells[static_cast<size_t>(j)].record = entry->record;
   }
   const char* before = nullptr;  // the stray decoded before, while its bytes are at hand
   const ScannedCell* beforeCell = nullptr;
@@ -378,12 +377,12 @@ void ValueCellFile::LoadStrays(int64_t index, int64_t upTo) {
     while (end < byPlace.size() && places[byPlace[end]] - places[byPlace[end - 1]] <= kNear &&
            places[byPlace[end]] - from < kLongestRead)
       ++end;
-    file_.GetRun(from, places[byPlace[end - 1]] - from + 1, windowBytes_);
+    file_.GetRun(from, places[byPlace[end - 1]] - from + 1, window_.bytes);
     for (; k < end; ++k) {
       const int64_t j = byPlace[k];
       const char* const raw =
-          windowBytes_.data() + static_cast<size_t>(places[j] - from) * kZbdEntryLength;
-      ScannedCell& c = window_[static_cast<size_t>(j)];
+          window_.bytes.data() + static_cast<size_t>(places[j] - from) * kZbdEntryLength;
+      ScannedCell& c = window_.cells[static_cast<size_t>(j)];
       c.character = static_cast<uint8_t>(raw[offsetof(ZbdEntry, character)]);
       c.last = IsLastCharacter(raw) ? 1 : 0;
       c.stray = 1;
@@ -393,7 +392,7 @@ void ValueCellFile::LoadStrays(int64_t index, int64_t upTo) {
         c.field = beforeCell->field;
       } else {
         c.name = NameOf(raw);
-        if (fieldOrderKnown_) c.field = FieldOf(raw);
+        if (fields_.known) c.field = FieldOf(raw);
       }
       before = raw;
       beforeCell = &c;
@@ -401,8 +400,8 @@ void ValueCellFile::LoadStrays(int64_t index, int64_t upTo) {
   }
   // Runs over strays one after another in the file, of one record and one name.
   for (int64_t j = count - 1; j >= 0; --j) {
-    ScannedCell& c = window_[static_cast<size_t>(j)];
-    const ScannedCell* after = j + 1 < count ? &window_[static_cast<size_t>(j + 1)] : nullptr;
+    ScannedCell& c = window_.cells[static_cast<size_t>(j)];
+    const ScannedCell* after = j + 1 < count ? &window_.cells[static_cast<size_t>(j + 1)] : nullptr;
     const bool joins = after && places[j + 1] == places[j] + 1 && after->record == c.record &&
                        after->name == c.name;
     c.run = joins ? static_cast<uint16_t>(std::min<int>(after->run + 1, UINT16_MAX)) : 1;
@@ -410,44 +409,37 @@ void ValueCellFile::LoadStrays(int64_t index, int64_t upTo) {
   StepValueScan();
 }
 
-const std::vector<std::string>& ValueCellFile::RecordValues(int64_t record, int64_t mainFirst) {
-  if (record == valuesRecord_ && valuesNames_ == names_.size()) return values_;
-  values_.assign(names_.size() + 1, std::string());
-  NumberedNames names{values_, {}, names_.size(), {}};
-  // Back to the first cell of the record's run, wherever the caller's cursor found it.
-  if (mainFirst <= cellCount_ && Cell(mainFirst).record == record)
-    mainFirst = RunFirstCell(record, mainFirst);
-  GatherRecord(*this, record, mainFirst, names);
-  valuesRecord_ = record;
-  valuesNames_ = names_.size();
-  return values_;
-}
-
 int64_t ValueCellFile::RunFirstCell(int64_t record, int64_t cell) {
-  if (record == runRecord_ && runFirst_ <= cell) return runFirst_;
+  if (record == answers_.runRecord && answers_.runFirst <= cell) return answers_.runFirst;
   // Back over the record's cells and the strays among them, to the first main cell of another
   // record.
   int64_t first = cell;
-  for (int64_t k = cell - 1; k >= 1; --k) {
+  int strays = 0;  // strays passed over one by one since the last main cell
+  for (int64_t k = cell - 1; k >= 1;) {
     const ScannedCell& c = Cell(k);
-    if (c.stray) continue;
+    if (c.stray) {
+      // A long stretch of strays is passed over at once.
+      k = ++strays < 8 ? k - 1 : Order().MainCellBefore(k);
+      continue;
+    }
     if (c.record != record) break;
-    first = k;
+    strays = 0;
+    first = k--;
   }
-  runRecord_ = record;
-  runFirst_ = first;
+  answers_.runRecord = record;
+  answers_.runFirst = first;
   return first;
 }
 
 void ValueCellFile::LearnFieldOrder() {
-  fieldOrderKnown_ = true;
+  fields_.known = true;
   constexpr std::string_view kValueExtension = ".zbd";
   if (path_.ends_with(kValueExtension)) {
     int16_t index = 0;
     VisitFieldDefinitions(
         path_.substr(0, path_.size() - kValueExtension.size()) + ".z04",
         [&](const Z04Record& definition) {
-          fieldOfName_.emplace(FieldNameOf(definition), index++);
+          fields_.ofName.emplace(FieldNameOf(definition), index++);
         },
         kMaxFieldDefinitions);
   }
@@ -456,18 +448,20 @@ void ValueCellFile::LearnFieldOrder() {
 }
 
 int16_t ValueCellFile::FieldOf(const char* cell) {
-  return metFields_.Of(cell, [this](const char* c) {
-    const auto at = fieldOfName_.find(std::string(StoredName(c)));
-    return at == fieldOfName_.end() ? int16_t{-1} : at->second;
+  return fields_.met.Of(cell, [this](const char* c) {
+    const auto at = fields_.ofName.find(std::string(StoredName(c)));
+    return at == fields_.ofName.end() ? int16_t{-1} : at->second;
   });
 }
 
 bool ValueCellFile::FieldsInOrder(int64_t record, int64_t cell) {
-  if (record == orderedRecord_) return orderedAnswer_;
-  if (!fieldOrderKnown_) LearnFieldOrder();
+  if (record == answers_.orderedRecord) return answers_.ordered;
+  if (!fields_.known) LearnFieldOrder();
   bool inOrder = true;
   int16_t lastField = -1, field = -1;
   for (int64_t k = RunFirstCell(record, cell); k <= cellCount_ && inOrder;) {
+    k = PassStrays(k);
+    if (k > cellCount_) break;
     // The cells of the block from cell k on, one after another.
     const ScannedCell* c = &Cell(k);
     const ScannedCell* const end = hot_ + (hotEnd_ - hotFirst_);
@@ -487,7 +481,7 @@ bool ValueCellFile::FieldsInOrder(int64_t record, int64_t cell) {
     }
     if (c != end) break;
   }
-  orderedRecord_ = record;
-  orderedAnswer_ = inOrder;
+  answers_.orderedRecord = record;
+  answers_.ordered = inOrder;
   return inOrder;
 }

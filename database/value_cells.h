@@ -4,6 +4,7 @@
 // per cell. Only whole cells are read; what a cell holds is never trusted beyond being compared
 // (a damaged name ends at the end of its field).
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -64,6 +65,9 @@ class ValueCellFile {
   int64_t CellCount() const { return cellCount_; }
   // False once the file is longer or shorter than when it was opened.
   bool KeepsItsLength() const { return file_.Length() == length_; }
+  // Whether the file is still as it was when it was opened, as its stamp tells: false for a file
+  // changed since, or changed too lately before to be told from its next change.
+  bool StillAsOpened() const;
   // The number by which the cells that carry this field name are known (ScannedCell::name).
   // A name not asked for before makes the blocks read so far be decoded anew.
   uint8_t NameNumber(std::string_view fieldName);
@@ -96,10 +100,15 @@ class ValueCellFile {
   int64_t FirstCellOfRecordFrom(int64_t from, int64_t record);
   // For a read that jumps: among the next block's worth of cells from `from` on in steps that
   // double, then by halving the rest, so that a record near `from` costs a block and one
-  // anywhere in the file a few dozen cells.
+  // anywhere in the file a few dozen cells. Asked from the same cell or a later one for the
+  // same record or a later one, it looks from its last answer on, so that a reader going
+  // through the records in order from one cell finds each near the one before.
   int64_t FindRecordFrom(int64_t from, int64_t record);
   // Whether the record has strays, and so is read through them as well as its run.
-  bool ReadsWhole(int64_t record) { return SpreadIndex(record) >= 0; }
+  bool HasStrays(int64_t record) {
+    const ValueFileOrder::Entries entries = StrayEntries(record);
+    return std::any_of(entries.begin(), entries.end(), [](int64_t e) { return e >= 0; });
+  }
   // Calls `visit(first, cells)` with the cells of a record in file order, a stretch of cells
   // that follow one another in the file at a time (`first` is the place of the first): its
   // strays before its run in the main sequence, the run from cell `mainFirst` on (the first cell
@@ -113,12 +122,22 @@ class ValueCellFile {
   // reads each stray once, in few reads.
   template <typename Visit>
   void VisitRecordCells(int64_t record, int64_t mainFirst, Visit&& visit);
-  // The first whole value of every field whose name has a number (NameNumber), by that number
-  // (entry 0 unused, "" where there is none), gathered in one walk over the record's cells
-  // (`mainFirst` as for VisitRecordCells, or any cell of its run from there on); the answer
-  // for the last record asked is kept until another name is numbered, for readers that take
-  // several fields of a record one after another.
-  const std::vector<std::string>& RecordValues(int64_t record, int64_t mainFirst);
+  // The values of every numbered name of a record as a reader gathered them
+  // (RecordValues, database/database_files.cpp), kept for the last record until another name is
+  // numbered or the cells are decoded anew, for readers that take several fields of a record
+  // one after another: those kept for the record, or null; and the list into which the
+  // record's values are to be gathered, kept from then on.
+  const std::vector<std::string>* KeptValues(int64_t record) const {
+    return record == answers_.valuesRecord && answers_.valuesNames == names_.size()
+               ? &answers_.values
+               : nullptr;
+  }
+  std::vector<std::string>& KeepValues(int64_t record) {
+    answers_.valuesRecord = record;
+    answers_.valuesNames = names_.size();
+    answers_.values.assign(names_.size() + 1, std::string());
+    return answers_.values;
+  }
 
   // The first cell of the record's run in the main sequence, found back from `cell`, one of its
   // cells there; the answer for the last record asked is kept.
@@ -131,6 +150,11 @@ class ValueCellFile {
   // gave their records one number, or a desk that wrote fields out of their order, make records
   // whose fields do not. The answer for the last record asked is kept.
   bool FieldsInOrder(int64_t record, int64_t cell);
+
+  // Cell k, or where it is a stray, the first cell of the main sequence after it: a walk along
+  // a record's run passes over a stretch of strays at once, as none of them is the record's
+  // own (strays of a record lie after its run, or before it where begun early).
+  int64_t PassStrays(int64_t k) { return Cell(k).stray ? Order().MainCellFrom(k) : k; }
 
   // The record count (ValueFileOrder::lastRecord); 0 for a file without cells.
   int64_t LastRecordNumber() { return Order().lastRecord; }
@@ -154,12 +178,15 @@ class ValueCellFile {
   void LearnFieldOrder();
   // Reads the damaged cells of a block by their neighbours, then counts the runs anew.
   void PlaceRecords(Block& block, int64_t first);
-  // The record's entry among the spread ones (ValueFileOrder::SpreadIndexOf), the one after the
-  // last found looked at first, as readers go through the records in order.
-  int64_t SpreadIndex(int64_t record) {
-    const int64_t index = Order().SpreadIndexOf(record, spreadHint_);
-    if (index >= 0) spreadHint_ = index;
-    return index;
+  // The record's entries among those with strays (ValueFileOrder::EntriesOf), the ones after
+  // those found last looked at first, as readers go through the records in order.
+  ValueFileOrder::Entries StrayEntries(int64_t record) {
+    if (record == entriesRecord_) return entries_;
+    entries_ = Order().EntriesOf(record, strayHints_);
+    entriesRecord_ = record;
+    for (size_t part = 0; part < entries_.size(); ++part)
+      if (entries_[part] >= 0) strayHints_[part] = entries_[part];
+    return entries_;
   }
   // Whether cell i is in a block this reader holds decoded, or in the block after the highest
   // it has decoded, which a reader going through the file in order reads next.
@@ -169,9 +196,10 @@ class ValueCellFile {
                number ||
            number == highestBlock_ + 1;
   }
-  // Decodes strayCells[index ..] into the window: at least up to strayCells[upTo - 1] where
-  // that is not far, and a block's worth of strays where there are as many.
-  void LoadStrays(int64_t index, int64_t upTo);
+  // Decodes the strays of part `part` of the order from its place `index` on into the window:
+  // at least up to its place `upTo` - 1 where that is not far, and a block's worth of strays
+  // where there are as many.
+  void LoadStrays(int part, int64_t index, int64_t upTo);
   // Forgets every cell decoded (a name numbered, the fields' order learnt).
   void ForgetDecoded();
   // Reads the cells of block `number` and the cell on either side of it into bytes_.
@@ -183,6 +211,57 @@ class ValueCellFile {
   // The name number of a cell, through the names met lately.
   uint8_t NameOf(const char* cell);
 
+  // The strays of one part of the order (ValueFileOrder::Part) decoded a window at a time, in
+  // the order of the part's places: those of a record and of the records after it. Forgotten
+  // with every cell decoded (a name numbered, the fields' order learnt).
+  struct StrayWindow {
+    int part = -1;
+    int64_t first = 0;  // the index among the part's places of the first cell
+    std::vector<ScannedCell> cells;
+    std::string bytes;  // the cells read last for it
+    bool Holds(int inPart, int64_t index) const {
+      return inPart == part && index >= first && index < first + static_cast<int64_t>(cells.size());
+    }
+    void Forget() {
+      part = -1;
+      cells.clear();
+    }
+  };
+  // What the reader answered last of one record, for readers that take several fields of a
+  // record one after another: each answer is kept until another record is asked; the values
+  // also until a name is numbered or a cell decoded anew.
+  struct RecordAnswers {
+    int64_t valuesRecord = 0;  // KeptValues: of which record, with how many names numbered
+    size_t valuesNames = 0;
+    std::vector<std::string> values;
+    int64_t runRecord = 0, runFirst = 0;  // RunFirstCell
+    int64_t orderedRecord = 0;            // FieldsInOrder, and its answer
+    bool ordered = true;
+  };
+  // A look for the first cell of a record from a cell (FirstCellOfRecordFrom, FindRecordFrom)
+  // as it was last asked and answered: no main cell from the cell asked to the answer reached
+  // the record, so a look from that cell or a later one for that record or a later one starts
+  // there. Kept while the reader is open.
+  struct RecordLook {
+    bool known = false;
+    int64_t from = 0, record = 0, answer = 0;
+    // Where a look from `from` for `record` may start.
+    int64_t StartFor(int64_t lookFrom, int64_t lookRecord) const {
+      return known && lookFrom >= from && lookRecord >= record ? std::max(lookFrom, answer)
+                                                               : lookFrom;
+    }
+    void Keep(int64_t lookFrom, int64_t lookRecord, int64_t found) {
+      *this = {true, lookFrom, lookRecord, found};
+    }
+  };
+  // The fields defined beside the file by name, each its first definition, once asked for
+  // (FieldsInOrder), and the definitions of the name fields met lately, by their bytes.
+  struct FieldOrder {
+    bool known = false;
+    std::unordered_map<std::string, int16_t> ofName;
+    valuecell::MetNames<int16_t> met;
+  };
+
   files::RecordFile file_;
   std::string path_;
   std::shared_ptr<const ValueFileOrder> recordOrder_;
@@ -190,9 +269,10 @@ class ValueCellFile {
   BlockOrder order_;
   int64_t length_ = 0;
   int64_t cellCount_ = 0;
+  files::FileStamp openStamp_;  // the stamp when opened, and whether it was settled then
+  bool openSettled_ = false;
   std::vector<std::string> names_;
   size_t lastNamed_ = 0;                   // the index of the name NameNumber answered last
-  int64_t spreadHint_ = -1;                // the spread entry SpreadIndex found last
   valuecell::MetNames<uint8_t> metNames_;  // the name numbers of the names met lately
   std::array<Block, 4> blocks_;            // block n is kept in blocks_[n % 4]
   std::string bytes_;  // cells bytesFirst_ on: block bytesBlock_ and its neighbours, as last read
@@ -200,41 +280,42 @@ class ValueCellFile {
   int64_t bytesFirst_ = 1;
   const ScannedCell* hot_ = nullptr;
   int64_t hotFirst_ = 0, hotEnd_ = 0;  // the cells hot_ holds: hotFirst_ <= i < hotEnd_
-  bool skipKnown_ = false;
-  int64_t skipFrom_ = 0, skipRecord_ = 0, skipFound_ = 0;
-  int64_t highestBlock_ = -1;  // the highest block decoded
-  // The fields defined beside the file by name, each its first definition, once asked for;
-  // and the definitions of the name fields met lately, by their bytes.
-  bool fieldOrderKnown_ = false;
-  std::unordered_map<std::string, int16_t> fieldOfName_;
-  valuecell::MetNames<int16_t> metFields_;
-  // The strays of strayCells[windowFirst_ ..] decoded, in the order of strayCells.
-  std::vector<ScannedCell> window_;
-  int64_t windowFirst_ = 0;
-  std::string windowBytes_;
-  // The values RecordValues gave last: of which record, with how many names numbered.
-  int64_t valuesRecord_ = 0;
-  size_t valuesNames_ = 0;
-  std::vector<std::string> values_;
-  int64_t runRecord_ = 0, runFirst_ = 0;  // the last record RunFirstCell answered for
-  int64_t orderedRecord_ = 0;  // the last record FieldsInOrder answered for, and its answer
-  bool orderedAnswer_ = true;
+  int64_t highestBlock_ = -1;          // the highest block decoded
+  RecordLook inOrderLook_, jumpingLook_;
+  // The entries StrayEntries found for the last record it was asked, and the last found in
+  // each part.
+  int64_t entriesRecord_ = 0;
+  ValueFileOrder::Entries entries_{-1, -1, -1};
+  ValueFileOrder::Entries strayHints_{-1, -1, -1};
+  FieldOrder fields_;
+  StrayWindow window_;
+  RecordAnswers answers_;
 };
 
 template <typename Visit>
 void ValueCellFile::VisitRecordCells(int64_t record, int64_t mainFirst, Visit&& visit) {
   const ValueFileOrder& order = Order();
-  const ValueFileOrder::StrayRange strays = order.StraysAt(SpreadIndex(record));
-  int64_t next = strays.first;
+  const ValueFileOrder::Entries entries = StrayEntries(record);
+  // The record's strays part after part, as the parts follow one another in the file: the next
+  // is the place `next` of part `part`, whose places of the record end before `last`.
+  int part = 0;
+  StrayPlaces::Range range = order.Part(part).RangeAt(entries[0]);
+  int64_t next = range.first;
   // The record's strays before cell `before`, a stretch of cells one after another at a time.
   const auto visitStrays = [&](int64_t before) {
-    while (next < strays.last && order.strayCells[static_cast<size_t>(next)] < before) {
+    for (;;) {
+      while (next >= range.last && part + 1 < ValueFileOrder::kParts) {
+        ++part;
+        range = order.Part(part).RangeAt(entries[static_cast<size_t>(part)]);
+        next = range.first;
+      }
+      const std::vector<int64_t>& places = order.Part(part).cells;
+      if (next >= range.last || places[static_cast<size_t>(next)] >= before) return true;
       // The strays one after another in the file from this one on.
-      const int64_t first = order.strayCells[static_cast<size_t>(next)];
+      const int64_t first = places[static_cast<size_t>(next)];
       int64_t count = 1;
-      while (next + count < strays.last &&
-             order.strayCells[static_cast<size_t>(next + count)] == first + count &&
-             first + count < before)
+      while (next + count < range.last &&
+             places[static_cast<size_t>(next + count)] == first + count && first + count < before)
         ++count;
       std::span<const ScannedCell> cells;
       if (HoldsNear(first)) {
@@ -242,20 +323,18 @@ void ValueCellFile::VisitRecordCells(int64_t record, int64_t mainFirst, Visit&& 
         cells = CellsFrom(first);
         cells = cells.first(std::min(cells.size(), static_cast<size_t>(count)));
       } else {
-        if (next < windowFirst_ || next >= windowFirst_ + static_cast<int64_t>(window_.size()))
-          LoadStrays(next, strays.last);
-        const int64_t inWindow = windowFirst_ + static_cast<int64_t>(window_.size()) - next;
-        cells = {window_.data() + (next - windowFirst_),
+        if (!window_.Holds(part, next)) LoadStrays(part, next, range.last);
+        const int64_t inWindow = window_.first + static_cast<int64_t>(window_.cells.size()) - next;
+        cells = {window_.cells.data() + (next - window_.first),
                  static_cast<size_t>(std::min(count, inWindow))};
       }
       next += static_cast<int64_t>(cells.size());
       if (visit(first, cells) == CellWalk::stop) return false;
     }
-    return true;
   };
   if (!visitStrays(mainFirst)) return;
   if (mainFirst <= cellCount_ && Cell(mainFirst).record == record) {
-    for (int64_t k = mainFirst; k <= cellCount_;) {
+    for (int64_t k = mainFirst; k <= cellCount_; k = PassStrays(k)) {
       const std::span<const ScannedCell> cells = CellsFrom(k);
       const CellWalk walk = visit(k, cells);
       if (walk == CellWalk::stop) return;

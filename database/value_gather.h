@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "database/database_files.h"
+#include "database/field_definitions.h"
 #include "database/value_cells.h"
 
 // The first whole value of each field a reader wants among the cells of one record, given in

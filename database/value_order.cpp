@@ -22,9 +22,8 @@ using namespace valuecell;
 constexpr int64_t kPassCells = 4096;
 // The orders kept: the linked database's and the template database's, with room to spare.
 constexpr size_t kKeptFiles = 4;
-// A kept order is used again for a file that has changed only where this many of its last cells,
-// and half as many spread over the file when it was first passed over, are still the cells it
-// was found for.
+// A kept order is used again for a file that has changed only where this many of its last cells
+// are still the bytes they were, and every cell before them still reads as it did.
 constexpr int64_t kCheckedCells = 32;
 // Whether a cell is a jump is known from the two cells after it; how a cell is read, from the
 // cells on either side; whether it is a stray, from how the two cells after it are read. So the
@@ -32,6 +31,7 @@ constexpr int64_t kCheckedCells = 32;
 constexpr int64_t kTailCells = 5;
 
 std::atomic<int64_t> cellsPlaced{0};
+std::atomic<int64_t> cellsChecked{0};
 
 // Where a pass over a file stood before a cell.
 struct PassState {
@@ -50,109 +50,149 @@ struct Stray {
   int64_t record = 0, cell = 0;
 };
 
-void SetBit(std::vector<uint64_t>& bits, int64_t cell) {
-  const size_t word = static_cast<size_t>(cell / 64);
-  if (word >= bits.size()) bits.resize(word + 1, 0);
-  bits[word] |= uint64_t{1} << (cell % 64);
-}
-
-// Clears the bits of the cells from `cell` on, and the words left without a bit.
-void ClearBitsFrom(std::vector<uint64_t>& bits, int64_t cell) {
-  const size_t word = static_cast<size_t>(cell / 64);
+// Clears the bits of `bits` from `position` on, and the words left without a bit.
+void ClearWordBitsFrom(std::vector<uint64_t>& bits, int64_t position) {
+  const size_t word = static_cast<size_t>(position / 64);
   if (word < bits.size()) {
-    bits[word] &= (uint64_t{1} << (cell % 64)) - 1;
+    bits[word] &= (uint64_t{1} << (position % 64)) - 1;
     bits.resize(word + 1);
   }
   while (!bits.empty() && bits.back() == 0) bits.pop_back();
 }
 
-// Whether a bit is set from `first` to `last`.
-bool AnyBitWithin(const std::vector<uint64_t>& bits, int64_t first, int64_t last) {
-  first = std::max<int64_t>(first, 0);
-  last = std::min<int64_t>(last, static_cast<int64_t>(bits.size()) * 64 - 1);
-  for (int64_t i = first; i <= last;) {
-    const int64_t span = std::min(64 - i % 64, last - i + 1);
-    const uint64_t mask = span == 64 ? ~uint64_t{0} : (uint64_t{1} << span) - 1;
-    if (((bits[static_cast<size_t>(i / 64)] >> (i % 64)) & mask) != 0) return true;
-    i += span;
-  }
-  return false;
-}
+int64_t wordsLookedAt = 0;
 
-// Adds strays met since the last fold to the records' places of strays. Those are all further
-// on in the file than the strays already kept, so a record's places stay in file order. The
-// entries are merged in place from the back, so that only those from the lowest record among
-// the new strays on move, and nothing is copied aside.
-void Fold(ValueFileOrder& order, std::vector<Stray>& fresh) {
+int64_t placesWritten = 0;
+
+// Adds strays met since the last fold (each a record and a place) to the places of strays
+// `into`. Those are all further on in the file than the places already there, so a record's
+// places stay in file order. The two lists are merged in place from the back, so that only the
+// entries from the lowest record among the new strays on move, and nothing is copied aside.
+// A list that is to grow by little at a time (`growing`) grows to twice its size when it must,
+// any other to the size it takes: the places are most of an order's memory.
+void Fold(StrayPlaces& into, std::vector<Stray>& fresh, bool growing = false) {
   if (fresh.empty()) return;
   std::stable_sort(fresh.begin(), fresh.end(),
                    [](const Stray& a, const Stray& b) { return a.record < b.record; });
-  std::vector<SpreadRecord>& spread = order.spread;
-  std::vector<int64_t>& places = order.strayCells;
-  // How many of their records have no entry yet, walking both in record order.
-  size_t newRecords = 0;
-  auto kept = std::lower_bound(spread.begin(), spread.end(), fresh.front().record,
-                               [](const SpreadRecord& s, int64_t r) { return s.record < r; });
-  for (size_t b = 0; b < fresh.size(); ++b) {
-    if (b > 0 && fresh[b].record == fresh[b - 1].record) continue;
-    while (kept != spread.end() && kept->record < fresh[b].record) ++kept;
-    newRecords += kept == spread.end() || kept->record != fresh[b].record;
+  std::vector<SpreadRecord>& entries = into.spread;
+  std::vector<int64_t>& places = into.cells;
+  // How many records of the fresh strays have no entry yet, walking both lists in record order.
+  size_t newEntries = 0;
+  auto entry = std::lower_bound(entries.begin(), entries.end(), fresh.front().record,
+                                [](const SpreadRecord& s, int64_t r) { return s.record < r; });
+  for (size_t f = 0; f < fresh.size(); ++f) {
+    if (f > 0 && fresh[f].record == fresh[f - 1].record) continue;
+    while (entry != entries.end() && entry->record < fresh[f].record) ++entry;
+    newEntries += entry == entries.end() || entry->record != fresh[f].record;
   }
-  size_t a = spread.size(), b = fresh.size();
-  size_t outRecords = spread.size() + newRecords;
+  // Walking both lists back from their ends: entriesLeft of the entries there were and
+  // freshLeft of the fresh strays are still to be placed, into the entries and the places before
+  // outEntries and outPlaces.
+  size_t entriesLeft = entries.size(), freshLeft = fresh.size();
+  size_t outEntries = entries.size() + newEntries;
   int64_t outPlaces = static_cast<int64_t>(places.size() + fresh.size());
-  // Grown to the size they take, not to twice it: the places are most of an order's memory.
-  spread.reserve(outRecords);
-  places.reserve(static_cast<size_t>(outPlaces));
-  spread.resize(outRecords);
-  places.resize(static_cast<size_t>(outPlaces));
-  // From the last record back: each record's new places after its kept ones.
-  while (b > 0) {
-    const bool kept = a > 0 && spread[a - 1].record >= fresh[b - 1].record;
-    const int64_t record = kept ? spread[a - 1].record : fresh[b - 1].record;
-    const int64_t end = outPlaces;
-    for (; b > 0 && fresh[b - 1].record == record; --b)
-      places[static_cast<size_t>(--outPlaces)] = fresh[b - 1].cell;
-    if (kept) {
-      const int64_t keptEnd = spread[a - 1].end;
-      const int64_t keptBegin = a > 1 ? spread[a - 2].end : 0;
-      for (int64_t k = keptEnd; k > keptBegin;)
-        places[static_cast<size_t>(--outPlaces)] = places[static_cast<size_t>(--k)];
-      --a;
-    }
-    spread[--outRecords] = {record, end};
+  const int64_t placesBefore = static_cast<int64_t>(places.size());
+  if (places.capacity() < static_cast<size_t>(outPlaces)) placesWritten += placesBefore;
+  if (!growing) {
+    entries.reserve(outEntries);
+    places.reserve(static_cast<size_t>(outPlaces));
   }
+  entries.resize(outEntries);
+  places.resize(static_cast<size_t>(outPlaces));
+  // From the last record back: each record's fresh places after the places it had.
+  while (freshLeft > 0) {
+    const bool had =
+        entriesLeft > 0 && entries[entriesLeft - 1].record >= fresh[freshLeft - 1].record;
+    const int64_t record = had ? entries[entriesLeft - 1].record : fresh[freshLeft - 1].record;
+    const int64_t end = outPlaces;
+    for (; freshLeft > 0 && fresh[freshLeft - 1].record == record; --freshLeft)
+      places[static_cast<size_t>(--outPlaces)] = fresh[freshLeft - 1].cell;
+    if (had) {
+      const int64_t hadEnd = entries[entriesLeft - 1].end;
+      const int64_t hadBegin = entriesLeft > 1 ? entries[entriesLeft - 2].end : 0;
+      for (int64_t k = hadEnd; k > hadBegin;)
+        places[static_cast<size_t>(--outPlaces)] = places[static_cast<size_t>(--k)];
+      --entriesLeft;
+    }
+    entries[--outEntries] = {record, end};
+  }
+  placesWritten += static_cast<int64_t>(places.size()) - outPlaces;
   fresh.clear();
 }
 
-// Takes the stray of `record` at `cell`, the last of its strays, out of the order.
-void Unfold(ValueFileOrder& order, int64_t record, int64_t cell) {
-  const int64_t index = order.SpreadIndexOf(record);
-  if (index < 0) return;
-  const size_t k = static_cast<size_t>(index);
-  const int64_t last = order.spread[k].end - 1;
-  if (order.strayCells[static_cast<size_t>(last)] != cell) return;
-  order.strayCells.erase(order.strayCells.begin() + last);
-  for (size_t j = k; j < order.spread.size(); ++j) --order.spread[j].end;
-  const int64_t begin = k == 0 ? 0 : order.spread[k - 1].end;
-  if (order.spread[k].end == begin) order.spread.erase(order.spread.begin() + index);
+// The places of `places` as strays to fold.
+std::vector<Stray> StraysOfPlaces(const StrayPlaces& places) {
+  std::vector<Stray> strays;
+  strays.reserve(places.cells.size());
+  for (size_t e = 0; e < places.spread.size(); ++e) {
+    const StrayPlaces::Range range = places.RangeAt(static_cast<int64_t>(e));
+    for (int64_t k = range.first; k < range.last; ++k)
+      strays.push_back({places.spread[e].record, places.cells[static_cast<size_t>(k)]});
+  }
+  return strays;
+}
+
+// What the cells of a file that an order was found for tell of it, beside its last cells: a
+// digest of everything the order was found from (each cell's record number, and the names and
+// last marks about each damaged cell or jump, which RecordOfCell reads), so that a file that is
+// the same where the order looked is known from any other however few of its cells differ.
+uint64_t MixedCell(uint64_t tag, uint64_t value) {
+  uint64_t x = value ^ (tag * 0x9E3779B97F4A7C15ull);
+  x ^= x >> 32;
+  x *= 0xD6E8FEB86659FD93ull;
+  x ^= x >> 32;
+  x *= 0xD6E8FEB86659FD93ull;
+  return x ^ (x >> 32);
+}
+
+// The record numbers' part of the digest for cells `first` to `last`, the first at `cell` and
+// the others after it: a term a cell, mixed with its place, at a multiplication a cell.
+// `impossible` is set where a cell's place cannot hold its record.
+constexpr uint64_t kPlaceStep = 0x9E3779B97F4A7C15ull;  // the tag of cell i is i times this
+inline uint64_t DigestTerm(int64_t stored, uint64_t tag) {
+  const uint64_t x = (static_cast<uint64_t>(stored) ^ tag) * 0xD6E8FEB86659FD93ull;
+  return x ^ (x >> 31);
+}
+uint64_t RecordsDigest(const char* cell, int64_t first, int64_t last, bool& impossible) {
+  uint64_t sum = 0, tag = static_cast<uint64_t>(first) * kPlaceStep;
+  bool outside = false;
+  for (int64_t i = first; i <= last; ++i, cell += kZbdEntryLength, tag += kPlaceStep) {
+    const int64_t stored = StoredRecord(cell);
+    outside |= static_cast<uint64_t>(stored) - 1 >= static_cast<uint64_t>(i);
+    sum += DigestTerm(stored, tag);
+  }
+  impossible = outside;
+  return sum;
+}
+
+// The names and last marks of a damaged cell or jump and of its neighbours (null where there is
+// none), by which it was read.
+uint64_t NeighbourhoodTerm(int64_t place, const char* before, const char* cell, const char* after) {
+  uint64_t sum = 0;
+  const char* const around[] = {before, cell, after};
+  for (uint64_t k = 0; k < 3; ++k) {
+    if (!around[k]) continue;
+    const NameWords words = WordsOfName(around[k]);
+    const uint64_t tag = static_cast<uint64_t>(place) * 16 + 1 + k * 5;
+    for (uint64_t w = 0; w < words.size(); ++w) sum += MixedCell(tag + w, words[w]);
+    sum += MixedCell(tag + 4, IsLastCharacter(around[k]) ? 1 : 0);
+  }
+  return sum;
 }
 
 struct KeptOrder {
   std::string path;
   files::FileStamp stamp;
   std::shared_ptr<ValueFileOrder> order;
-  // From cell tailCell on, the last cells, whose places the cells appended after them decide:
-  // where the pass and the look for jumps stood before it, and the strays placed from it on.
+  // From cell tailCell on, the last cells, whose places the cells appended after them decide
+  // (their strays are the order's tail part): where the pass and the look for jumps stood
+  // before it.
   int64_t tailCell = 0;
   PassState tail;
   JumpState tailJumps;
-  std::vector<Stray> tailStrays;
-  // The cells compared before the order is used again for a file that has changed: some spread
-  // over the file, chosen by the pass from its first cell, which the cells appended since leave
-  // as they were; and the last ones.
-  std::vector<int64_t> sampled;
-  std::string sampledBytes;
+  // The digest of the cells before tailCell (the sum of their terms), and the last cells as
+  // they were: compared with the file before the order is used again for a file that changed.
+  uint64_t digest = 0;
   int64_t lastFrom = 0;
   std::string lastBytes;
   bool settled = false;  // the stamp was settled once the order was found or checked
@@ -162,165 +202,245 @@ struct KeptOrder {
 std::vector<KeptOrder> keptOrders;
 uint64_t orderUses = 0;
 
-// Some cells spread over a file of `cells` cells.
-std::vector<int64_t> CellsToSample(int64_t cells) {
-  std::vector<int64_t> at;
-  for (int64_t k = 1; k <= kCheckedCells / 2; ++k)
-    at.push_back(k * cells / (kCheckedCells / 2 + 1) + 1);
-  at.erase(std::unique(at.begin(), at.end()), at.end());
-  return at;
-}
-
-std::string BytesOfCells(const files::RecordFile& file, const std::vector<int64_t>& at) {
-  std::string bytes, cell;
-  for (const int64_t i : at) {
-    file.GetRun(i, 1, cell);
-    bytes += cell;
-  }
-  return bytes;
-}
-
 // Takes the last cells' places out of a kept order, so that the pass can place them again with
 // the cells appended after them.
-void ForgetTail(KeptOrder& kept, ValueFileOrder& order) {
-  for (auto s = kept.tailStrays.rbegin(); s != kept.tailStrays.rend(); ++s)
-    Unfold(order, s->record, s->cell);
-  kept.tailStrays.clear();
-  ClearBitsFrom(order.strays, kept.tailCell);
-  ClearBitsFrom(order.jumps, kept.tailCell);
+void ForgetTail(const KeptOrder& kept, ValueFileOrder& order) {
+  order.tail = {};
+  order.strays.ClearFrom(kept.tailCell);
+  order.jumps.ClearFrom(kept.tailCell);
 }
 
-// Places the cells from cell `fromCell` on, up to cell `cells`, going on from where the pass
-// stood before it: the start of the file, or the kept order's tail.
-void FollowCells(const files::RecordFile& file, KeptOrder& kept, ValueFileOrder& order,
-                 int64_t fromCell, int64_t cells) {
-  PassState state = fromCell > 1 ? kept.tail : PassState{};
-  JumpState jumps = fromCell > 1 ? kept.tailJumps : JumpState{};
-  int64_t jumpsKnown = fromCell - 1;  // the last cell known to be a jump or not
-  std::vector<Stray> fresh;
-  const int64_t tailCell = std::max<int64_t>(cells - kTailCells + 1, 1);
-  kept.tailCell = tailCell;
-  kept.tailStrays.clear();
+// The strays placed since the last fold, folded into the places the order shares once they are
+// a quarter as many, so that each place is moved a few times at most however often the order
+// is followed on.
+void FoldRecentWhenMany(ValueFileOrder& order) {
+  if (order.recent.cells.size() <= order.folded->cells.size() / 4 + 4096) return;
+  auto folded = std::make_shared<StrayPlaces>(*order.folded);
+  placesWritten += static_cast<int64_t>(folded->cells.size());
+  std::vector<Stray> recent = StraysOfPlaces(order.recent);
+  Fold(*folded, recent);
+  order.folded = std::move(folded);
+  order.recent = {};
+}
 
-  std::string bytes;
-  for (int64_t first = fromCell; first <= cells;) {
-    const int64_t last = std::min((first - 1) / kPassCells * kPassCells + kPassCells, cells);
-    // Each cell is placed knowing how the two after it are read, each of those read with its
-    // neighbours, each of which is a jump or not by the two cells after it.
-    const int64_t from = std::max<int64_t>(first - 1, 1), to = std::min(last + 5, cells);
-    file.GetRun(from, to - from + 1, bytes);
-    // A cell among the bytes read; raw() gives none for a cell outside them.
-    const auto at = [&](int64_t i) {
-      return bytes.data() + static_cast<size_t>(i - from) * kZbdEntryLength;
-    };
-    const auto raw = [&](int64_t i) -> const char* { return i < from || i > to ? nullptr : at(i); };
-    const auto possibleAt = [&](int64_t i) {
-      return i <= to && IsPossibleRecord(StoredRecord(raw(i)), i);
-    };
-    // A stretch whose numbers go on from where the pass stood by one at the most, as one desk
-    // writes its records, up to the cells its last ones are placed by, holds no jump, damaged
-    // cell or stray: every cell is its own record's, in the main sequence.
-    if (const int64_t through = std::min(last + 3, cells);
-        through < tailCell && !AnyBitWithin(order.jumps, first - 1, jumpsKnown)) {
-      int64_t before = state.mainRecord, highest = jumps.highest;
-      int64_t k = first;
-      for (; k <= through; ++k) {
-        const int64_t stored = StoredRecord(at(k));
-        if (stored < std::max<int64_t>(before, 1) || stored > highest + 1) break;
-        before = stored;
-        if (k > jumpsKnown) highest = std::max(highest, stored);
+// One pass over the cells from cell `fromCell` on, up to cell `cells`, going on from where the
+// pass stood before it (the start of the file, or the kept order's tail): a stretch of cells at
+// a time, each placed at once where it goes on as one desk writes, else by the look for jumps
+// and the placing of each cell beside the main sequence or in it.
+class OrderPass {
+ public:
+  OrderPass(const files::RecordFile& file, KeptOrder& kept, ValueFileOrder& order, int64_t fromCell,
+            int64_t cells)
+      : file_(file),
+        kept_(kept),
+        order_(order),
+        fromCell_(fromCell),
+        cells_(cells),
+        tailCell_(std::max<int64_t>(cells - kTailCells + 1, 1)),
+        state_(fromCell > 1 ? kept.tail : PassState{}),
+        jumps_(fromCell > 1 ? kept.tailJumps : JumpState{}),
+        jumpsKnown_(fromCell - 1),
+        into_(fromCell > 1 ? order.recent : found_) {}
+
+  void Run() {
+    if (fromCell_ == 1) kept_.digest = 0;
+    kept_.tailCell = tailCell_;
+    for (int64_t first = fromCell_; first <= cells_;) {
+      const int64_t last = std::min((first - 1) / kPassCells * kPassCells + kPassCells, cells_);
+      ReadStretch(first, last);
+      if (!PlaceAscendingStretch(first, last)) {
+        DecideJumps(std::min(last + 3, cells_));
+        PlaceCells(first, last);
       }
-      if (k > through) {
-        jumpsKnown = through;
-        jumps.highest = highest;
-        state.mainRecord = StoredRecord(at(last));
-        state.highest = std::max(state.highest, state.mainRecord);
-        cellsPlaced += last - first + 1;
-        StepValueScan();
-        first = last + 1;
-        continue;
-      }
+      cellsPlaced += last - first + 1;
+      StepValueScan();
+      first = last + 1;
     }
-    // A cell numbered more than one past every record before it is a jump unless one of the
-    // two cells after it goes on from its number.
-    for (const int64_t decideTo = std::min(last + 3, cells); jumpsKnown < decideTo;) {
-      const int64_t i = ++jumpsKnown;
-      if (i == tailCell) kept.tailJumps = jumps;
-      const int64_t stored = StoredRecord(at(i));
+    Fold(into_, fresh_, fromCell_ > 1);
+    Fold(order_.tail, tailStrays_, true);
+    if (fromCell_ == 1) order_.folded = std::make_shared<const StrayPlaces>(std::move(found_));
+    order_.cells = cells_;
+    order_.lastRecord = state_.highest;
+    kept_.lastFrom = std::max<int64_t>(cells_ - kCheckedCells + 1, 1);
+    file_.GetRun(kept_.lastFrom, cells_ - kept_.lastFrom + 1, kept_.lastBytes);
+  }
+
+ private:
+  // Each cell is placed knowing how the two after it are read, each of those read with its
+  // neighbours, each of which is a jump or not by the two cells after it: the stretch is read
+  // with the cell before it and five after it.
+  void ReadStretch(int64_t first, int64_t last) {
+    from_ = std::max<int64_t>(first - 1, 1);
+    to_ = std::min(last + 5, cells_);
+    file_.GetRun(from_, to_ - from_ + 1, bytes_);
+  }
+  const char* At(int64_t i) const {
+    return bytes_.data() + static_cast<size_t>(i - from_) * kZbdEntryLength;
+  }
+  // A cell among the bytes read; none for a cell outside them.
+  const char* Raw(int64_t i) const { return i < from_ || i > to_ ? nullptr : At(i); }
+  bool PossibleAt(int64_t i) const { return i <= to_ && IsPossibleRecord(StoredRecord(Raw(i)), i); }
+
+  // A stretch whose numbers go on from where the pass stood by one at the most, as one desk
+  // writes its records, up to the cells its last ones are placed by, holds no jump, damaged
+  // cell or stray: every cell is its own record's, in the main sequence. Places it, or says
+  // that it is no such stretch.
+  bool PlaceAscendingStretch(int64_t first, int64_t last) {
+    const int64_t through = std::min(last + 3, cells_);
+    if (through >= tailCell_ || order_.jumps.AnyWithin(first - 1, jumpsKnown_)) return false;
+    int64_t before = state_.mainRecord, highest = jumps_.highest;
+    // The cells placed go into the digest as they are looked at.
+    uint64_t digest = 0, tag = static_cast<uint64_t>(first) * kPlaceStep;
+    for (int64_t k = first; k <= through; ++k, tag += kPlaceStep) {
+      const int64_t stored = StoredRecord(At(k));
+      if (stored < std::max<int64_t>(before, 1) || stored > highest + 1) return false;
+      before = stored;
+      if (k > jumpsKnown_) highest = std::max(highest, stored);
+      digest += DigestTerm(stored, tag);
+    }
+    // Less the cells after the stretch, looked at for how its last ones are placed.
+    for (int64_t k = through; k > last; --k, tag -= kPlaceStep)
+      digest -= DigestTerm(StoredRecord(At(k)), tag - kPlaceStep);
+    jumpsKnown_ = through;
+    jumps_.highest = highest;
+    state_.mainRecord = StoredRecord(At(last));
+    state_.highest = std::max(state_.highest, state_.mainRecord);
+    kept_.digest += digest;
+    return true;
+  }
+
+  // A cell numbered more than one past every record before it is a jump unless one of the
+  // two cells after it goes on from its number.
+  void DecideJumps(int64_t decideTo) {
+    while (jumpsKnown_ < decideTo) {
+      const int64_t i = ++jumpsKnown_;
+      if (i == tailCell_) kept_.tailJumps = jumps_;
+      const int64_t stored = StoredRecord(At(i));
       // At most one past every record before it, which its place can always hold.
-      if (stored >= 1 && stored <= jumps.highest + 1) [[likely]] {
-        jumps.highest = std::max(jumps.highest, stored);
+      if (stored >= 1 && stored <= jumps_.highest + 1) [[likely]] {
+        jumps_.highest = std::max(jumps_.highest, stored);
         continue;
       }
       if (!IsPossibleRecord(stored, i)) continue;
       bool jump = true;
-      for (int64_t k = i + 1; jump && k <= std::min(i + 2, cells); ++k)
-        if (possibleAt(k) && StoredRecord(raw(k)) - stored >= 0 &&
-            StoredRecord(raw(k)) - stored <= 1)
+      for (int64_t k = i + 1; jump && k <= std::min(i + 2, cells_); ++k)
+        if (PossibleAt(k) && StoredRecord(Raw(k)) - stored >= 0 &&
+            StoredRecord(Raw(k)) - stored <= 1)
           jump = false;
       if (jump)
-        SetBit(order.jumps, i);
+        order_.jumps.Set(i);
       else
-        jumps.highest = stored;
+        jumps_.highest = stored;
     }
-    const bool jumpsHere = AnyBitWithin(order.jumps, first - 1, last + 3);
-    const auto isJump = [&](int64_t i) { return jumpsHere && order.IsJump(i); };
-    const auto recordOf = [&](int64_t i) {
-      const char* cell = at(i);
-      const bool jump = isJump(i);
-      // Most cells hold a record their place can: their neighbours are not needed.
-      if (const int64_t stored = StoredRecord(cell); !jump && IsPossibleRecord(stored, i))
-          [[likely]]
-        return stored;
-      return RecordOfCell(isJump(i - 1) ? nullptr : raw(i - 1), cell,
-                          i < cells && !isJump(i + 1) ? raw(i + 1) : nullptr, i, jump);
-    };
-    int64_t record = recordOf(first);
-    int64_t next = first < cells ? recordOf(first + 1) : -1;
+  }
+
+  bool IsJump(int64_t i) const { return jumpsHere_ && order_.IsJump(i); }
+  // The record cell i is read as: the one it holds where its place can hold it and it is no
+  // jump, else the one its neighbours give it.
+  int64_t RecordOf(int64_t i) const {
+    const char* cell = At(i);
+    if (const int64_t stored = StoredRecord(cell); !IsJump(i) && IsPossibleRecord(stored, i))
+        [[likely]]
+      return stored;
+    return RecordOfCell(IsJump(i - 1) ? nullptr : Raw(i - 1), cell,
+                        i < cells_ && !IsJump(i + 1) ? Raw(i + 1) : nullptr, i, IsJump(i));
+  }
+
+  // Places each cell of the stretch in the main sequence or beside it, and adds the cells
+  // before the tail to the digest.
+  void PlaceCells(int64_t first, int64_t last) {
+    jumpsHere_ = order_.jumps.AnyWithin(first - 1, last + 3);
+    int64_t record = RecordOf(first);
+    int64_t next = first < cells_ ? RecordOf(first + 1) : -1;
     for (int64_t i = first; i <= last; ++i) {
-      if (i == tailCell) kept.tail = state;
-      const int64_t afterNext = i + 1 < cells ? recordOf(i + 2) : -1;
+      if (i == tailCell_) kept_.tail = state_;
+      if (i < tailCell_) AddToDigest(i);
+      const int64_t afterNext = i + 1 < cells_ ? RecordOf(i + 2) : -1;
       // A cell joins the main sequence unless it belongs to no record, to a record before the
       // main sequence's last, or to a later record than the two cells after it, the first of
       // which goes on with the main sequence (a cell begun early). A cell begun early one past
       // every record so far begins a record, which counts.
-      const bool early = record > state.mainRecord && next >= 1 && next >= state.mainRecord &&
+      const bool early = record > state_.mainRecord && next >= 1 && next >= state_.mainRecord &&
                          next < record && afterNext < record;
-      if (record < 1 || record < state.mainRecord || early) [[unlikely]] {
-        SetBit(order.strays, i);
-        if (early && record == state.highest + 1) state.highest = record;
-        if (record >= 1) {
-          fresh.push_back({record, i});
-          if (i >= tailCell) kept.tailStrays.push_back({record, i});
-          if (fresh.size() > order.strayCells.size() / 4 + 4096) Fold(order, fresh);
-        }
+      if (record < 1 || record < state_.mainRecord || early) [[unlikely]] {
+        PlaceStray(i, record);
+        if (early && record == state_.highest + 1) state_.highest = record;
       } else {
-        state.mainRecord = record;
-        state.highest = std::max(state.highest, record);
+        state_.mainRecord = record;
+        state_.highest = std::max(state_.highest, record);
       }
       record = next;
       next = afterNext;
     }
-    cellsPlaced += last - first + 1;
-    StepValueScan();
-    first = last + 1;
   }
-  Fold(order, fresh);
-  order.cells = cells;
-  order.lastRecord = state.highest;
-  if (fromCell == 1) {
-    kept.sampled = CellsToSample(cells);
-    kept.sampledBytes = BytesOfCells(file, kept.sampled);
-  }
-  kept.lastFrom = std::max<int64_t>(cells - kCheckedCells + 1, 1);
-  file.GetRun(kept.lastFrom, cells - kept.lastFrom + 1, kept.lastBytes);
-}
 
-// Whether the cells the kept order was checked by are the file's cells still.
+  void AddToDigest(int64_t i) {
+    const char* cell = At(i);
+    bool impossible = false;
+    kept_.digest += RecordsDigest(cell, i, i, impossible);
+    if (impossible || IsJump(i)) [[unlikely]]
+      kept_.digest += NeighbourhoodTerm(i, i > 1 ? Raw(i - 1) : nullptr, cell,
+                                        i < cells_ ? Raw(i + 1) : nullptr);
+  }
+
+  void PlaceStray(int64_t i, int64_t record) {
+    order_.strays.Set(i);
+    if (record < 1) return;
+    if (i >= tailCell_) {
+      tailStrays_.push_back({record, i});
+      return;
+    }
+    fresh_.push_back({record, i});
+    if (fresh_.size() > into_.cells.size() / 4 + 4096) Fold(into_, fresh_, fromCell_ > 1);
+  }
+
+  const files::RecordFile& file_;
+  KeptOrder& kept_;
+  ValueFileOrder& order_;
+  const int64_t fromCell_, cells_, tailCell_;
+  PassState state_;
+  JumpState jumps_;
+  int64_t jumpsKnown_;      // the last cell known to be a jump or not
+  bool jumpsHere_ = false;  // whether the stretch being placed or its neighbours hold jumps
+  // The strays before the tail are folded into the places the pass finds (a pass from the first
+  // cell) or the order's recent ones (one that follows it on): those met since the last fold.
+  StrayPlaces found_;
+  StrayPlaces& into_;
+  std::vector<Stray> fresh_;
+  std::vector<Stray> tailStrays_;  // the strays among the last cells
+  std::string bytes_;              // cells from_ to to_
+  int64_t from_ = 1, to_ = 0;
+};
+
+// Whether the file holds the cells the kept order was found for: its last cells as they were,
+// and every cell before the tail as the digest has it, which reads those cells once.
 bool StillHoldsItsCells(const files::RecordFile& file, const KeptOrder& kept) {
-  std::string last;
-  file.GetRun(kept.lastFrom, kept.order->cells - kept.lastFrom + 1, last);
-  return last == kept.lastBytes && BytesOfCells(file, kept.sampled) == kept.sampledBytes;
+  std::string bytes;
+  file.GetRun(kept.lastFrom, kept.order->cells - kept.lastFrom + 1, bytes);
+  if (bytes != kept.lastBytes) return false;
+  const ValueFileOrder& order = *kept.order;
+  const int64_t end = kept.tailCell - 1;  // the last cell the digest holds
+  uint64_t digest = 0;
+  for (int64_t first = 1; first <= end; first += kPassCells) {
+    const int64_t last = std::min(first + kPassCells - 1, end);
+    // With the cell on either side, which a damaged cell is read by.
+    const int64_t from = std::max<int64_t>(first - 1, 1), to = std::min(last + 1, order.cells);
+    file.GetRun(from, to - from + 1, bytes);
+    const auto at = [&](int64_t i) {
+      return bytes.data() + static_cast<size_t>(i - from) * kZbdEntryLength;
+    };
+    bool impossible = false;
+    digest += RecordsDigest(at(first), first, last, impossible);
+    // The cells read by their neighbours, seldom any.
+    if (impossible || order.jumps.AnyWithin(first, last)) [[unlikely]] {
+      for (int64_t i = first; i <= last; ++i)
+        if (!IsPossibleRecord(StoredRecord(at(i)), i) || order.IsJump(i))
+          digest += NeighbourhoodTerm(i, i > 1 ? at(i - 1) : nullptr, at(i), at(i + 1));
+    }
+    cellsChecked += last - first + 1;
+    StepValueScan();
+  }
+  return digest == kept.digest;
 }
 
 }  // namespace
@@ -343,46 +463,92 @@ int64_t RecordOfCell(const char* before, const char* cell, const char* after, in
   return low ? lowRecord : highRecord;
 }
 
+bool CellBits::AnyWithin(int64_t first, int64_t last) const {
+  const std::vector<uint64_t>& bits = levels_[0];
+  first = std::max<int64_t>(first, 0);
+  last = std::min<int64_t>(last, static_cast<int64_t>(bits.size()) * 64 - 1);
+  for (int64_t i = first; i <= last;) {
+    const int64_t span = std::min(64 - i % 64, last - i + 1);
+    const uint64_t mask = span == 64 ? ~uint64_t{0} : (uint64_t{1} << span) - 1;
+    if (((bits[static_cast<size_t>(i / 64)] >> (i % 64)) & mask) != 0) return true;
+    i += span;
+  }
+  return false;
+}
+
+void CellBits::Set(int64_t position) {
+  // A word all set sets its bit in the summary above, and so on up.
+  for (size_t level = 0;; ++level) {
+    if (level == levels_.size()) levels_.emplace_back();
+    std::vector<uint64_t>& bits = levels_[level];
+    const size_t word = static_cast<size_t>(position / 64);
+    if (word >= bits.size()) bits.resize(word + 1, 0);
+    bits[word] |= uint64_t{1} << (position % 64);
+    if (bits[word] != ~uint64_t{0}) return;
+    position = static_cast<int64_t>(word);
+  }
+}
+
+void CellBits::ClearFrom(int64_t cell) {
+  // The word of the first bit cleared is no longer all set, nor is any word above it.
+  for (size_t level = 0; level < levels_.size(); ++level, cell /= 64)
+    ClearWordBitsFrom(levels_[level], cell);
+}
+
+int64_t CellBits::NextClearAt(size_t level, int64_t position) const {
+  const std::vector<uint64_t>& bits = levels_[level];
+  const int64_t size = static_cast<int64_t>(bits.size());
+  position = std::max<int64_t>(position, 0);
+  const int64_t word = position / 64;
+  ++wordsLookedAt;
+  if (word >= size) return position;
+  if (const uint64_t clear = ~bits[static_cast<size_t>(word)] & (~uint64_t{0} << (position % 64)))
+    return word * 64 + std::countr_zero(clear);
+  // The first word after it that is not all set: as the summary above tells, or, in the
+  // highest, whose words are never all set, the next one.
+  const int64_t next = level + 1 < levels_.size() ? NextClearAt(level + 1, word + 1) : word + 1;
+  if (next >= size) return next * 64;
+  return next * 64 + std::countr_zero(~bits[static_cast<size_t>(next)]);
+}
+
+int64_t CellBits::PreviousClearAt(size_t level, int64_t position) const {
+  if (position < 0) return -1;
+  const std::vector<uint64_t>& bits = levels_[level];
+  const int64_t size = static_cast<int64_t>(bits.size());
+  const int64_t word = position / 64;
+  ++wordsLookedAt;
+  if (word >= size) return position;
+  const int bit = static_cast<int>(position % 64);
+  const uint64_t upTo = bit == 63 ? ~uint64_t{0} : (uint64_t{1} << (bit + 1)) - 1;
+  if (const uint64_t clear = ~bits[static_cast<size_t>(word)] & upTo)
+    return word * 64 + 63 - std::countl_zero(clear);
+  const int64_t before =
+      level + 1 < levels_.size() ? PreviousClearAt(level + 1, word - 1) : word - 1;
+  if (before < 0) return -1;
+  return before * 64 + 63 - std::countl_zero(~bits[static_cast<size_t>(before)]);
+}
+
 bool ValueFileOrder::StraysWithin(int64_t first, int64_t last) const {
-  return AnyBitWithin(strays, std::max<int64_t>(first, 1), std::min(last, cells));
+  return strays.AnyWithin(std::max<int64_t>(first, 1), std::min(last, cells));
 }
 
 bool ValueFileOrder::JumpsWithin(int64_t first, int64_t last) const {
-  return AnyBitWithin(jumps, std::max<int64_t>(first, 1), std::min(last, cells));
+  return jumps.AnyWithin(std::max<int64_t>(first, 1), std::min(last, cells));
 }
 
-int64_t ValueFileOrder::MainCellFrom(int64_t cell) const {
-  cell = std::max<int64_t>(cell, 1);
-  while (cell <= cells) {
-    const size_t word = static_cast<size_t>(cell / 64);
-    // The cells after the last word are all of the main sequence.
-    if (word >= strays.size()) return cell;
-    // The cells from this one on in its word that are not strays.
-    const uint64_t main = ~strays[word] >> (cell % 64);
-    if (main != 0) return std::min(cell + std::countr_zero(main), cells + 1);
-    cell = static_cast<int64_t>(word + 1) * 64;
-  }
-  return cells + 1;
-}
-
-int64_t ValueFileOrder::SpreadIndexOf(int64_t record, int64_t hint) const {
-  if (spread.empty()) return -1;
-  const int64_t size = static_cast<int64_t>(spread.size());
-  if (hint >= 0 && hint < size && spread[static_cast<size_t>(hint)].record <= record) {
-    // Readers that go through the records in order ask for the hint's record or a later one.
-    if (spread[static_cast<size_t>(hint)].record == record) return hint;
-    if (hint + 1 == size || spread[static_cast<size_t>(hint + 1)].record > record) return -1;
-    if (spread[static_cast<size_t>(hint + 1)].record == record) return hint + 1;
-  }
+int64_t StrayPlaces::IndexFound(int64_t record) const {
   const auto at = std::lower_bound(spread.begin(), spread.end(), record,
                                    [](const SpreadRecord& s, int64_t r) { return s.record < r; });
   return at != spread.end() && at->record == record ? at - spread.begin() : -1;
 }
 
-ValueFileOrder::StrayRange ValueFileOrder::StraysAt(int64_t index) const {
-  if (index < 0 || index >= static_cast<int64_t>(spread.size())) return {};
-  return {index == 0 ? 0 : spread[static_cast<size_t>(index - 1)].end,
-          spread[static_cast<size_t>(index)].end};
+StrayPlaces ValueFileOrder::AllStrays() const {
+  StrayPlaces all = *folded;
+  for (int part = 1; part < kParts; ++part) {
+    std::vector<Stray> strays = StraysOfPlaces(Part(part));
+    Fold(all, strays);
+  }
+  return all;
 }
 
 std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& file,
@@ -393,7 +559,7 @@ std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& 
     // Not to be told from another state of the file later: found, and not kept.
     KeptOrder once;
     auto order = std::make_shared<ValueFileOrder>();
-    FollowCells(file, once, *order, 1, cells);
+    OrderPass(file, once, *order, 1, cells).Run();
     return order;
   }
   auto found = std::find_if(keptOrders.begin(), keptOrders.end(),
@@ -428,15 +594,18 @@ std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& 
       keptOrders.erase(found);
       order = next.order;
     } else {
+      // The places folded are shared with the copy.
       next = *found;
       order = std::make_shared<ValueFileOrder>(*found->order);
+      placesWritten += static_cast<int64_t>(order->recent.cells.size() + order->tail.cells.size());
     }
     ForgetTail(next, *order);
   } else {
     order = std::make_shared<ValueFileOrder>();
   }
   next.path = std::string(path);
-  FollowCells(file, next, *order, fromCell, cells);
+  OrderPass(file, next, *order, fromCell, cells).Run();
+  FoldRecentWhenMany(*order);
   next.stamp = stamp;
   // A value file changes by appends, which its length tells; the stamp guards against any
   // other change, and the local file systems' clocks step in a few milliseconds.
@@ -462,6 +631,12 @@ void ForgetValueFileOrders() {
 }
 
 int64_t CellsPlacedByOrderPasses() { return cellsPlaced; }
+
+int64_t CellsCheckedByOrderChecks() { return cellsChecked; }
+
+int64_t WordsLookedAtForMainCells() { return wordsLookedAt; }
+
+int64_t StrayPlacesWritten() { return placesWritten; }
 
 namespace {
 

@@ -11,6 +11,8 @@
 // records' cells, even a character at a time, and a record's values are gathered from its own
 // cells alone, in file order.
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -44,8 +46,77 @@ int64_t RecordOfCell(const char* before, const char* cell, const char* after, in
 // its run in the main sequence and its own strays, in file order.
 struct SpreadRecord {
   int64_t record = 0;
-  int64_t end = 0;  // its strays are strayCells[end of the entry before .. end)
+  int64_t end = 0;  // its strays are cells[end of the entry before .. end) of its StrayPlaces
   bool operator==(const SpreadRecord&) const = default;
+};
+
+// The places of the strays of the records that have some: the records in ascending order, each
+// with the places of its strays in file order.
+struct StrayPlaces {
+  std::vector<SpreadRecord> spread;
+  std::vector<int64_t> cells;
+
+  // The record's entry, as an index into `spread`; -1 for a record without one. The entry
+  // `hint` and the one after it are looked at first.
+  int64_t IndexOf(int64_t record, int64_t hint = -1) const {
+    if (spread.empty()) return -1;
+    const int64_t size = static_cast<int64_t>(spread.size());
+    if (hint >= 0 && hint < size && spread[static_cast<size_t>(hint)].record <= record) {
+      // Readers that go through the records in order ask for the hint's record or a later one.
+      if (spread[static_cast<size_t>(hint)].record == record) return hint;
+      if (hint + 1 == size || spread[static_cast<size_t>(hint + 1)].record > record) return -1;
+      if (spread[static_cast<size_t>(hint + 1)].record == record) return hint + 1;
+    }
+    return IndexFound(record);
+  }
+  // The places of entry `index` (none for -1): indexes `first` to `last` - 1 of `cells`.
+  struct Range {
+    int64_t first = 0, last = 0;
+  };
+  Range RangeAt(int64_t index) const {
+    if (index < 0 || index >= static_cast<int64_t>(spread.size())) return {};
+    return {index == 0 ? 0 : spread[static_cast<size_t>(index - 1)].end,
+            spread[static_cast<size_t>(index)].end};
+  }
+  bool operator==(const StrayPlaces&) const = default;
+
+ private:
+  // The record's entry by halving, -1 for none.
+  int64_t IndexFound(int64_t record) const;
+};
+
+// A bit for each cell (bit i for cell i), up to the word of the last bit set, with summaries
+// that find the next or the previous clear bit in a few steps however many set bits lie
+// between: the bits of summary k + 1 tell which words of summary k (of the bits, for k = 0) are
+// all set.
+class CellBits {
+ public:
+  // The word that holds the cell's bit (bit cell % 64); 0 past the last word.
+  uint64_t Word(int64_t cell) const {
+    const uint64_t word = static_cast<uint64_t>(cell) / 64;
+    return cell >= 0 && word < levels_[0].size() ? levels_[0][word] : 0;
+  }
+  bool Has(int64_t cell) const { return cell >= 0 && ((Word(cell) >> (cell % 64)) & 1) != 0; }
+  // Whether a bit is set from `first` to `last`.
+  bool AnyWithin(int64_t first, int64_t last) const;
+  void Set(int64_t cell);
+  // Clears the bits from `cell` on.
+  void ClearFrom(int64_t cell);
+  // The first cell from `cell` (at least 0) on whose bit is clear; the last cell up to `cell`
+  // whose bit is clear, -1 where there is none.
+  int64_t NextClear(int64_t cell) const {
+    return levels_[0].empty() ? std::max<int64_t>(cell, 0) : NextClearAt(0, cell);
+  }
+  int64_t PreviousClear(int64_t cell) const {
+    return levels_[0].empty() ? std::max<int64_t>(cell, -1) : PreviousClearAt(0, cell);
+  }
+  bool Empty() const { return levels_[0].empty(); }
+  bool operator==(const CellBits& other) const { return levels_[0] == other.levels_[0]; }
+
+ private:
+  int64_t NextClearAt(size_t level, int64_t position) const;
+  int64_t PreviousClearAt(size_t level, int64_t position) const;
+  std::vector<std::vector<uint64_t>> levels_ = std::vector<std::vector<uint64_t>>(1);
 };
 
 // How the records of a value file stand: the main sequence is every cell that is not a stray,
@@ -55,40 +126,53 @@ struct ValueFileOrder {
   // The record count: the record of the main sequence's last cell, or a record begun early one
   // past every record before it, whichever is higher.
   int64_t lastRecord = 0;
-  // A bit a cell, bit i for cell i, set for a stray, up to the word of the last stray: a file
-  // without strays has none.
-  std::vector<uint64_t> strays;
+  // A bit a cell, set for a stray: a file without strays has none.
+  CellBits strays;
   // The same for the cells numbered more than one past every record before them that no cell
   // after goes on from: they are read as damaged cells are.
-  std::vector<uint64_t> jumps;
-  // The records with strays, by record, and the places of their strays, a record's together in
-  // file order.
-  std::vector<SpreadRecord> spread;
-  std::vector<int64_t> strayCells;
+  CellBits jumps;
+  // The places of the strays, in three parts that follow one another in the file: those the
+  // passes before folded (shared by the copies of the order and never changed), those placed
+  // since, and those among the last cells, which the cells appended after them may change. A
+  // pass that follows the order on over appended cells gives up the third and adds to the
+  // second, moving only the places it adds and those of the second part's records from the
+  // lowest among them on, until the second holds a quarter as many as the first and is folded
+  // into it.
+  static constexpr int kParts = 3;
+  std::shared_ptr<const StrayPlaces> folded = std::make_shared<const StrayPlaces>();
+  StrayPlaces recent;
+  StrayPlaces tail;
+  const StrayPlaces& Part(int part) const {
+    return part == 0 ? *folded : part == 1 ? recent : tail;
+  }
+  // The record's entry in each part (StrayPlaces::IndexOf), -1 where it has none; each part's
+  // hint looked at first.
+  using Entries = std::array<int64_t, kParts>;
+  Entries EntriesOf(int64_t record, const Entries& hints) const {
+    if (strays.Empty()) return {-1, -1, -1};
+    return {folded->IndexOf(record, hints[0]), recent.IndexOf(record, hints[1]),
+            tail.IndexOf(record, hints[2])};
+  }
+  // Every stray's place, the parts merged.
+  StrayPlaces AllStrays() const;
 
-  // The word of `bits` that holds the cell's bit (bit cell % 64), 0 past its last word.
-  static uint64_t WordOf(const std::vector<uint64_t>& bits, int64_t cell) {
-    const uint64_t word = static_cast<uint64_t>(cell) / 64;
-    return cell >= 0 && word < bits.size() ? bits[word] : 0;
-  }
-  uint64_t StrayWord(int64_t cell) const { return WordOf(strays, cell); }
-  bool IsJump(int64_t cell) const {
-    return cell >= 0 && ((WordOf(jumps, cell) >> (cell % 64)) & 1) != 0;
-  }
+  // The word of the stray bits that holds the cell's bit (bit cell % 64).
+  uint64_t StrayWord(int64_t cell) const { return strays.Word(cell); }
+  bool IsStray(int64_t cell) const { return strays.Has(cell); }
+  bool IsJump(int64_t cell) const { return jumps.Has(cell); }
   // Whether some cell from `first` to `last` is a stray; a jump.
   bool StraysWithin(int64_t first, int64_t last) const;
   bool JumpsWithin(int64_t first, int64_t last) const;
-  // The first cell of the main sequence from `cell` on (cells + 1 when there is none).
-  int64_t MainCellFrom(int64_t cell) const;
-  // The record's entry among the spread ones, as an index into `spread`; -1 for a record that
-  // has no strays. The entry `hint` and the one after it are looked at first.
-  int64_t SpreadIndexOf(int64_t record, int64_t hint = -1) const;
-  // The places of the strays of the record of entry `index` (none for -1) in file order:
-  // indexes `first` to `last` - 1 of strayCells.
-  struct StrayRange {
-    int64_t first = 0, last = 0;
-  };
-  StrayRange StraysAt(int64_t index) const;
+  // The first cell of the main sequence from `cell` on (cells + 1 when there is none); the last
+  // one up to `cell` (0 when there is none). Either in a few steps, however many strays lie
+  // between.
+  int64_t MainCellFrom(int64_t cell) const {
+    return std::min(strays.NextClear(std::max<int64_t>(cell, 1)), cells + 1);
+  }
+  int64_t MainCellBefore(int64_t cell) const {
+    // Bit 0 is never set: no cell 0 to be a stray.
+    return std::max<int64_t>(strays.PreviousClear(std::min(cell, cells)), 0);
+  }
 };
 
 // A file whose last change is more recent than this (in milliseconds) when its order is found is
@@ -97,11 +181,14 @@ inline constexpr int64_t kValueFileSettledMs = 100;
 
 // The order of the value file open in `file` at `path`, holding `cells` whole cells. It is found
 // by one pass over the file and kept for the run: a later call finds it again at the cost of
-// looking at the file's stamp while the file is unchanged, and of comparing a few dozen of its
-// cells (its last ones and some across the file) with those it was found for while the file
-// changes: it is used again where they are the same, followed on in place over the cells
-// appended since, and found anew for a file changed in any other way. Its memory grows with
-// the strays, a few bytes each, and with the records that have some.
+// looking at the file's stamp while the file is unchanged. A file whose stamp changed, or
+// changed too lately to tell, may have been appended to or written over in place, which no stamp
+// tells apart: its cells are read once and compared with those the order was found for (its
+// last cells byte for byte, the others by a digest of all the order was found from), and the
+// order is used again only where they are the same, followed on in place over the cells appended
+// since; it is found anew for a file changed in any other way, so that what a reader gives
+// depends on the file alone. Its memory grows with the strays, a few bytes each, and with the
+// records that have some.
 std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& file,
                                                        std::string_view path, int64_t cells);
 
@@ -109,5 +196,12 @@ std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& 
 void ForgetValueFileOrders();
 
 // Tests only: how many cells the passes that found or followed orders have placed since the
-// process began.
+// process began; how many cells the checks of a changed file against a kept order have read.
 int64_t CellsPlacedByOrderPasses();
+int64_t CellsCheckedByOrderChecks();
+// Tests only: how many places of strays the passes have written, moved or copied since the
+// process began.
+int64_t StrayPlacesWritten();
+// Tests only: how many words of bits the looks for the next or the previous cell of the main
+// sequence have looked at since the process began.
+int64_t WordsLookedAtForMainCells();

@@ -256,9 +256,34 @@ TEST(ValueCells, TheOrderFollowedOverAppendedCellsIsTheOrderFoundAnew) {
     ASSERT_EQ(kept.lastRecord, found.lastRecord) << cells;
     ASSERT_EQ(kept.strays, found.strays) << cells;
     ASSERT_EQ(kept.jumps, found.jumps) << cells;
-    ASSERT_EQ(kept.spread, found.spread) << cells;
-    ASSERT_EQ(kept.strayCells, found.strayCells) << cells;
+    ASSERT_EQ(kept.AllStrays(), found.AllStrays()) << cells;
     // The order just found is the one the next append follows on from.
+  }
+}
+
+// Many cells written late appended over several captures, more than the order keeps apart from
+// those it folded before: the order followed on is still the order found anew.
+TEST(ValueCells, ManyStraysAppendedOverSeveralCapturesFoldAsTheyAreFoundAnew) {
+  const std::string folder = testenv::NewFolder("late");
+  const std::string path = folder + "v.zbd";
+  std::string bytes;
+  for (int64_t r = 1; r <= 50; ++r) bytes += EncodeValueCell('a', 1, "A", 3, 10, 0, r, 1);
+  testfiles::WriteRaw(path, bytes);
+  ValueCellFile(path, 64).Order();
+  for (int capture = 0; capture < 4; ++capture) {
+    std::string appended;
+    for (int64_t k = 0; k < 3000; ++k)
+      appended += EncodeValueCell('b', 1, k % 2 ? "A" : "B", 3, 10, 0, 1 + (k * 7) % 50, 1);
+    std::ofstream(path, std::ios::binary | std::ios::app) << appended;
+    bytes += appended;
+    ValueCellFile followed(path, 64);
+    // The same cells in a file of their own, whose order is found from its first cell.
+    const std::string copy = folder + "copia" + std::to_string(capture) + ".zbd";
+    testfiles::WriteRaw(copy, bytes);
+    ValueCellFile anew(copy, 64);
+    ASSERT_EQ(followed.Order().AllStrays(), anew.Order().AllStrays()) << capture;
+    ASSERT_EQ(followed.Order().strays, anew.Order().strays) << capture;
+    ASSERT_EQ(followed.Order().lastRecord, anew.Order().lastRecord) << capture;
   }
 }
 

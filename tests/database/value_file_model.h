@@ -106,6 +106,22 @@ inline std::vector<bool> StraysOf(const std::vector<int64_t>& records) {
   return strays;
 }
 
+// The record count: the highest record of the main sequence, or of a cell begun early one past
+// every record before it (a stray above the main sequence), whichever is higher.
+inline int64_t RecordCount(const std::vector<int64_t>& records) {
+  const std::vector<bool> strays = StraysOf(records);
+  int64_t main = 0, highest = 0;
+  for (size_t k = 0; k < records.size(); ++k) {
+    if (!strays[k]) {
+      main = records[k];
+      highest = std::max(highest, main);
+    } else if (records[k] > main && records[k] == highest + 1) {
+      highest = records[k];
+    }
+  }
+  return highest;
+}
+
 // The first whole value of a field in a record, from the cells read as the record alone, in file
 // order from the first: a cell of another field of the record starts it again, and a cell of
 // another record, whatever its name, changes nothing; "" when there is none.

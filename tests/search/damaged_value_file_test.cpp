@@ -7,9 +7,13 @@
 // capture afterwards takes the number after the record count and reads back whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -521,6 +525,110 @@ TEST_F(ValueFileReaders, AFileOfManyInterleavedRecordsReadsAsRightAsOneOfFew) {
   EXPECT_EQ(foundCount, (kRecords + 1) / 2);
 }
 
+// Records one after another, each one cell, then three cells a record more of a few records,
+// all those of every 1000th record, or of two, shuffled together.
+int64_t HeapedRecords(int64_t records) { return std::max<int64_t>(records / 1000, 2); }
+bool IsHeaped(int64_t records, int64_t record) {
+  return (record - 1) % (records / HeapedRecords(records)) == 0;
+}
+std::string Heaped(int64_t records) {
+  std::string bytes;
+  for (int64_t r = 1; r <= records; ++r)
+    bytes += Cell("Nombre", static_cast<char>('a' + r % 26), r, true);
+  std::vector<int64_t> late;
+  for (int64_t r = 1; r <= records; ++r)
+    if (IsHeaped(records, r))
+      for (int64_t c = 0; c < 3 * records / HeapedRecords(records); ++c) late.push_back(r);
+  std::shuffle(late.begin(), late.end(), std::mt19937(3));
+  for (size_t k = 0; k < late.size(); ++k)
+    bytes += Cell(k % 2 ? "Importe" : "Pagado", 'x', late[k], true);
+  return bytes;
+}
+
+// Where many strays lie in one stretch, a record's read costs the same in a file of any size:
+// the look for its cells passes over the stretch in a few steps, and the read of a record whose
+// run the stretch follows reads none of it.
+TEST_F(ValueFileReaders, AReadAmongAStretchOfManyStraysCostsTheSameInAFileOfAnySize) {
+  struct Cost {
+    int64_t words = 0, bytes = 0, lastBytes = 0;
+  };
+  const auto costOfReads = [&](int64_t records) {
+    Link(Heaped(records));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kValueFileSettledMs + 20));
+    EXPECT_EQ(GetLastRecordNumber(), records);
+    Cost cost;
+    const int64_t words = WordsLookedAtForMainCells(), bytes = files::testing::RecordBytesRead();
+    int64_t reads = 0;
+    for (int64_t r = 2; r <= records; r += 7, reads += 2) {
+      EXPECT_EQ(ReadRecordFieldValue("Nombre", r), std::string(1, static_cast<char>('a' + r % 26)));
+      EXPECT_EQ(ReadRecordFieldValue("Importe", r), IsHeaped(records, r) ? "x" : kNoData);
+    }
+    cost.words = (WordsLookedAtForMainCells() - words) / reads;
+    cost.bytes = (files::testing::RecordBytesRead() - bytes) / reads;
+    // The last record's run goes on to the end of the file, past every stray.
+    const int64_t before = files::testing::RecordBytesRead();
+    EXPECT_EQ(ReadRecordFieldValue("Importe", records), kNoData);
+    cost.lastBytes = files::testing::RecordBytesRead() - before;
+    return cost;
+  };
+  Link(Heaped(60));
+  ExpectEveryReaderReadsAsTheModel(Heaped(60), 60);
+  const Cost smaller = costOfReads(3000), larger = costOfReads(12000);
+  EXPECT_LE(larger.words, smaller.words + 8);
+  EXPECT_LT(larger.bytes, 2 * smaller.bytes + 8 * 1024);
+  EXPECT_LT(larger.lastBytes, 2 * smaller.lastBytes + 8 * 1024);
+  EXPECT_LT(larger.lastBytes, 64 * 1024);
+}
+
+// Records one after another, each one cell, then three cells a record more of them all, among
+// those of others.
+std::string Scattered(int64_t records) {
+  std::string bytes;
+  for (int64_t r = 1; r <= records; ++r)
+    bytes += Cell("Nombre", static_cast<char>('a' + r % 26), r, true);
+  for (int64_t k = 0; k < 3 * records; ++k)
+    bytes += Cell(k % 2 ? "Importe" : "Pagado", 'x', 1 + (k * 7919) % records, true);
+  return bytes;
+}
+
+// Another desk's capture of two records, one of whose cells it wrote after a cell of the
+// other, and a cell of an early record written late.
+std::string CaptureWithLateCells(int64_t records) {
+  return Cell("Nombre", 'n', records + 1, true) + Cell("Nombre", 'm', records + 2, true) +
+         Cell("Importe", 'i', records + 1, true) + Cell("Pagado", 'p', 5, true);
+}
+
+// The first read after another desk's capture holding cells written late places the cells
+// appended and writes the places of their strays, in a file of any size.
+TEST_F(ValueFileReaders, TheFirstReadAfterACaptureWithLateCellsCostsWhatWasAppended) {
+  Link(Scattered(60));
+  ASSERT_EQ(GetLastRecordNumber(), 60);
+  std::ofstream(LinkedValuePath(), std::ios::binary | std::ios::app) << CaptureWithLateCells(60);
+  ExpectEveryReaderReadsAsTheModel(Scattered(60) + CaptureWithLateCells(60), 62);
+
+  struct Cost {
+    int64_t placed = 0, written = 0;
+  };
+  const auto costOfFirstRead = [&](int64_t records) {
+    Link(Scattered(records));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kValueFileSettledMs + 20));
+    ForgetValueFileOrders();
+    EXPECT_EQ(GetLastRecordNumber(), records);
+    std::ofstream(LinkedValuePath(), std::ios::binary | std::ios::app)
+        << CaptureWithLateCells(records);
+    const int64_t placed = CellsPlacedByOrderPasses(), written = StrayPlacesWritten();
+    EXPECT_EQ(GetLastRecordNumber(), records + 2);
+    EXPECT_EQ(ReadRecordFieldValue("Importe", records + 1), "i");
+    return Cost{CellsPlacedByOrderPasses() - placed, StrayPlacesWritten() - written};
+  };
+  const Cost smaller = costOfFirstRead(3000), larger = costOfFirstRead(12000);
+  // The four cells appended, and the five last cells of before placed again with them.
+  EXPECT_EQ(smaller.placed, 9);
+  EXPECT_EQ(larger.placed, 9);
+  EXPECT_LE(larger.written, 8);
+  EXPECT_LE(smaller.written, 8);
+}
+
 // The shapes in which desks that capture at once leave their records, and a hostile one, at
 // two sizes: every reader reads the file in a number of bytes that grows with its cells, as it
 // does for the same records one after another, and reads every value as the scan from the first
@@ -558,14 +666,7 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
            for (int64_t r = 1; r <= n; ++r) bytes += one(name, letter(r), r);
          return bytes;
        }},
-      {"records one after another, then cells of them all over again",
-       [&](int64_t n) {
-         std::string bytes;
-         for (int64_t r = 1; r <= n; ++r) bytes += one("Nombre", letter(r), r);
-         for (int64_t k = 0; k < 3 * n; ++k)
-           bytes += one(k % 2 ? "Importe" : "Pagado", 'x', 1 + (k * 7919) % n);
-         return bytes;
-       }},
+      {"records one after another, then cells of them all over again", Scattered},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.what);
@@ -575,11 +676,14 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
     ExpectEveryReaderReadsAsTheModel(small, 60);
 
     struct Read {
-      int64_t search = 0, list = 0, browser = 0;
+      int64_t search = 0, list = 0, browser = 0, templates = 0;
     };
     const auto bytesRead = [&](int64_t records) {
       const std::string bytes = shape.cells(records);
       Link(bytes);
+      // Settled, as a user's file is: one changed a moment ago is read whole at every read to
+      // be compared with the order kept.
+      std::this_thread::sleep_for(std::chrono::milliseconds(kValueFileSettledMs + 20));
       ForgetValueFileOrders();
       EXPECT_EQ(GetLastRecordNumber(), records);
       Read read;
@@ -598,6 +702,13 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
         for (const char* name : {"Nombre", "Importe", "Pagado"})
           ReadLinkedFieldValue(listCells, name, r);
       read.list = files::testing::RecordBytesRead() - before;
+      // A template record block reading three fields of every record.
+      before = files::testing::RecordBytesRead();
+      templateCellCursor = 1;
+      cachedRecordNumber = 0;
+      for (int64_t r = 1; r <= records; ++r)
+        for (const char* name : {"Nombre", "Importe", "Pagado"}) ReadTemplateFieldValue(name, r);
+      read.templates = files::testing::RecordBytesRead() - before;
       before = files::testing::RecordBytesRead();
       for (int64_t r = 1; r <= records; r += 7) ShowBrowserPosition(r);
       read.browser = (files::testing::RecordBytesRead() - before) / ((records + 6) / 7);
@@ -605,15 +716,72 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
     };
     const auto [smaller, smallerBytes] = bytesRead(3000);
     const auto [larger, largerBytes] = bytesRead(12000);
-    // The search and the list read the file a few times at most, whatever its size; a browser
-    // step reads some blocks of cells.
+    // The search, the list and a template record block read the file a few times at most,
+    // whatever its size; a browser step reads some blocks of cells.
     EXPECT_LT(larger.search, 6 * largerBytes);
     EXPECT_LT(larger.list, 6 * largerBytes);
+    EXPECT_LT(larger.templates, 6 * largerBytes);
     EXPECT_LT(larger.search, 6 * smaller.search);
     EXPECT_LT(larger.list, 6 * smaller.list);
+    EXPECT_LT(larger.templates, 6 * smaller.templates);
     EXPECT_LT(larger.browser, 2 * smaller.browser + 64 * 1024);
     EXPECT_LT(larger.browser, 256 * 1024);
   }
+}
+
+// A file written over in place by others, each sharing with the one before most of its cells and
+// its last ones, or longer and sharing them all but a few: every reader reads each as the scan
+// from its first cell does, whatever it read of the others under the same path.
+TEST_F(ValueFileReaders, EveryFileWrittenOverInPlaceReadsAsItself) {
+  std::string base = Records(1);
+  for (int64_t r = 2; r < 40; r += 2) base += Interleaved(RecordCells(r), RecordCells(r + 1));
+  base += Records(45).substr(Records(39).size());
+  const int64_t cells = static_cast<int64_t>(base.size()) / kZbdEntryLength;
+  Link(base);
+  std::mt19937 random(5);
+  for (int file = 0; file < 24; ++file) {
+    SCOPED_TRACE(file);
+    // A few cells among the first ones changed: a record number lower than its neighbours', the
+    // last mark, or the name of another field.
+    std::string bytes = base;
+    for (int changed = 1 + static_cast<int>(random() % 3); changed > 0; --changed) {
+      const int64_t cell = 2 + static_cast<int64_t>(random() % static_cast<uint64_t>(cells - 40));
+      const size_t at = static_cast<size_t>(cell - 1) * kZbdEntryLength;
+      const ValueCell was = DecodeValueCell(std::string_view(bytes).substr(at, kZbdEntryLength));
+      const int64_t record = random() % 3 == 0 ? static_cast<int64_t>(random() % 3)
+                                               : std::max<int64_t>(was.recordNumber - 1, 1);
+      const std::string name = random() % 2 ? was.fieldName : kFields[random() % kFields.size()];
+      bytes.replace(at, kZbdEntryLength,
+                    Cell(name, static_cast<char>(was.character), record, random() % 2 == 0));
+    }
+    // Now and then longer, as if appended to.
+    if (file % 3 == 2) bytes += Join(RecordCells(46));
+    std::ofstream(LinkedValuePath(), std::ios::binary | std::ios::trunc) << bytes;
+    const std::vector<valuemodel::Cell> model = valuemodel::CellsOf(bytes);
+    ExpectEveryReaderReadsAsTheModel(bytes,
+                                     valuemodel::RecordCount(valuemodel::RecordsRead(model)));
+  }
+}
+
+// Files that end in part of a cell that stays, read in turn: each is looked at a few times once,
+// then read as it stands while it stays as it is.
+TEST_F(ValueFileReaders, FilesEndingInAPartThatStaysAreLookedAtOnceEachWhenReadInTurn) {
+  const std::string folder = testenv::NewFolder("parts");
+  const std::string first = folder + "Uno.zbd", second = folder + "Dos.zbd";
+  testfiles::WriteRaw(first, Records(3) + Join(RecordCells(4)).substr(0, 50));
+  testfiles::WriteRaw(second, Records(5) + Join(RecordCells(6)).substr(0, 20));
+  int looks = 0;
+  files::testing::BetweenLengthLooks([&] { ++looks; });
+  EXPECT_EQ(CountValueFileRecords(first), 3);
+  EXPECT_EQ(CountValueFileRecords(second), 5);
+  const int looked = looks;
+  EXPECT_GE(looked, 2);
+  for (int turn = 0; turn < 3; ++turn) {
+    EXPECT_EQ(ScanRecordFieldValue(first, "Ciudad", 3), WrittenValue(3, 3));
+    EXPECT_EQ(ScanRecordFieldValue(second, "Ciudad", 5), WrittenValue(5, 3));
+  }
+  EXPECT_EQ(looks, looked);
+  files::testing::ResetFailures();
 }
 
 // A value file that ends in part of a cell is being written: a reader waits a few moments for
@@ -714,7 +882,7 @@ TEST_F(ValueFileReaders, AChangedFileIsFollowedOnlyWhereItHoldsTheCellsItWasFoun
   {
     ValueCellFile reader(LinkedValuePath(), kRecordBlockCells);
     kept = &reader.Order();
-    ASSERT_FALSE(kept->spread.empty());
+    ASSERT_FALSE(kept->AllStrays().spread.empty());
   }
   std::ofstream(LinkedValuePath(), std::ios::binary | std::ios::app)
       << Interleaved(RecordCells(200), RecordCells(201));

@@ -128,7 +128,7 @@ CellByCellFetch FetchCellByCell(ValueCellFile& cells, const std::string& field, 
   };
   std::string partial;
   int64_t first = 0;
-  const bool whole = cells.ReadsWhole(record);
+  const bool whole = cells.HasStrays(record);
   int64_t i = whole ? 1 : std::max<int64_t>(cursor, 1);
   while (!whole && i <= cells.CellCount() &&
          (cells.Cell(i).record < record || cells.Cell(i).stray))
