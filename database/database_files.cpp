@@ -45,6 +45,13 @@ int64_t CountValueFileRecords(std::string_view path) {
   return std::clamp<int64_t>(cells.LastRecordNumber(), 0, cells.CellCount());
 }
 
+int64_t CountAppendedValueFileRecords(const files::RecordFile& file, std::string_view path,
+                                      int64_t cells) {
+  if (cells < 1) return 0;
+  const auto order = OrderOfValueFile(file, path, cells, ChangeSinceKept::appendedOnly);
+  return std::clamp<int64_t>(order->lastRecord, 0, cells);
+}
+
 namespace {
 
 // A reader of a value file that may be growing while it is read (another desk's capture

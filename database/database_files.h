@@ -18,6 +18,9 @@
 #include "database/template/template_functions.h"
 
 class ValueCellFile;
+namespace files {
+class RecordFile;
+}
 
 // What readers return for a field without a value in a record.
 constexpr const char* kNoData = "No datos";
@@ -48,6 +51,12 @@ bool HasCapturableDefinition(const std::vector<FieldDefinition>& fields,
 // above the number of cells (every record has at least one) nor below 0, whatever the cells
 // hold.
 int64_t CountValueFileRecords(std::string_view path);
+// The record count of the value file at `path` open in `file`, holding `cells` whole cells, for
+// the capture under its lock, which knows that the file was only appended to since this desk
+// last counted it (ChangeSinceKept::appendedOnly, database/value_order.h): only the cells
+// appended since are read, whatever the file's length.
+int64_t CountAppendedValueFileRecords(const files::RecordFile& file, std::string_view path,
+                                      int64_t cells);
 
 // What a reader with a cursor reads of a field in a record: the value ("" when the record has
 // no whole value of the field) and, where it was read from the cursor on, the places of its

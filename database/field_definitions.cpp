@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "page/shared_helpers.h"
-#include "platform/files/files.h"
+#include "platform/files/record_file.h"
 
 // Records go to and from the file as the bytes of the packed struct.
 static_assert(std::endian::native == std::endian::little,

@@ -238,7 +238,7 @@ void AppendAtTheEnd(std::string_view path, RecordAppend& append,
   for (int tries = 1;; ++tries) {
     if ((append.error = PadPartOfACell(file, whileWaiting, stillHeld)) != 0) return;
     const int64_t countedAt = file.FreshLength();
-    append.record = CountValueFileRecords(path) + 1;
+    append.record = CountAppendedValueFileRecords(file, path, countedAt / kZbdEntryLength) + 1;
     const std::string cells = cellsOf(append.record);
     if (!stillHeld()) {
       append.error = kLockLost;
@@ -252,7 +252,12 @@ void AppendAtTheEnd(std::string_view path, RecordAppend& append,
       append.partLeft = landing.partLeft && !landing.whole;
       return;
     }
-    if (ReadUnderItsNumber(file, path, countedAt, landing, append.record, cells)) return;
+    if (ReadUnderItsNumber(file, path, countedAt, landing, append.record, cells)) {
+      // The order kept for the readers goes on over this desk's own record, so that its next
+      // read follows on from there rather than checking the whole file.
+      CountAppendedValueFileRecords(file, path, file.FreshLength() / kZbdEntryLength);
+      return;
+    }
     if ((append.error = MakeCopyUnreadable(file, landing, cells, stillHeld)) != 0) return;
     if (tries == kRecordTries) break;
     PauseBeforeTryingAgain(tries, whileWaiting);

@@ -196,6 +196,10 @@ struct KeptOrder {
   int64_t lastFrom = 0;
   std::string lastBytes;
   bool settled = false;  // the stamp was settled once the order was found or checked
+  // The order is of the file as a capture of this desk left it under its lock, which knows that
+  // the file was only appended to: used again while the stamp is the same, settled or not (a
+  // file grown since has another length).
+  bool vouched = false;
   uint64_t used = 0;
 };
 
@@ -412,12 +416,18 @@ class OrderPass {
   int64_t from_ = 1, to_ = 0;
 };
 
+// Whether the file's last cells of those the kept order was found for are as they were.
+bool StillHoldsItsLastCells(const files::RecordFile& file, const KeptOrder& kept) {
+  std::string bytes;
+  file.GetRun(kept.lastFrom, kept.order->cells - kept.lastFrom + 1, bytes);
+  return bytes == kept.lastBytes;
+}
+
 // Whether the file holds the cells the kept order was found for: its last cells as they were,
 // and every cell before the tail as the digest has it, which reads those cells once.
 bool StillHoldsItsCells(const files::RecordFile& file, const KeptOrder& kept) {
+  if (!StillHoldsItsLastCells(file, kept)) return false;
   std::string bytes;
-  file.GetRun(kept.lastFrom, kept.order->cells - kept.lastFrom + 1, bytes);
-  if (bytes != kept.lastBytes) return false;
   const ValueFileOrder& order = *kept.order;
   const int64_t end = kept.tailCell - 1;  // the last cell the digest holds
   uint64_t digest = 0;
@@ -552,8 +562,10 @@ StrayPlaces ValueFileOrder::AllStrays() const {
 }
 
 std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& file,
-                                                       std::string_view path, int64_t cells) {
+                                                       std::string_view path, int64_t cells,
+                                                       ChangeSinceKept change) {
   if (cells < 1) return std::make_shared<const ValueFileOrder>();
+  const bool appendedOnly = change == ChangeSinceKept::appendedOnly;
   files::FileStamp stamp;
   if (!file.Stamp(stamp)) {
     // Not to be told from another state of the file later: found, and not kept.
@@ -564,7 +576,7 @@ std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& 
   }
   auto found = std::find_if(keptOrders.begin(), keptOrders.end(),
                             [path](const KeptOrder& k) { return k.path == path; });
-  if (found != keptOrders.end() && found->stamp == stamp && found->settled &&
+  if (found != keptOrders.end() && found->stamp == stamp && (found->settled || found->vouched) &&
       found->order->cells == cells) {
     found->used = ++orderUses;
     return found->order;
@@ -573,10 +585,12 @@ std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& 
   // stamp, is the same file still where it holds the cells the order was found for.
   const bool sameCells = found != keptOrders.end() && found->stamp.device == stamp.device &&
                          found->stamp.inode == stamp.inode && found->order->cells <= cells &&
-                         StillHoldsItsCells(file, *found);
+                         (appendedOnly ? StillHoldsItsLastCells(file, *found)
+                                       : StillHoldsItsCells(file, *found));
   if (sameCells && found->order->cells == cells) {
     found->stamp = stamp;
     found->settled = files::IsSettled(stamp, kValueFileSettledMs);
+    found->vouched = appendedOnly;
     found->used = ++orderUses;
     return found->order;
   }
@@ -610,6 +624,7 @@ std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& 
   // A value file changes by appends, which its length tells; the stamp guards against any
   // other change, and the local file systems' clocks step in a few milliseconds.
   next.settled = files::IsSettled(stamp, kValueFileSettledMs);
+  next.vouched = appendedOnly;
   next.order = order;
   next.used = ++orderUses;
   found = std::find_if(keptOrders.begin(), keptOrders.end(),

@@ -189,8 +189,16 @@ inline constexpr int64_t kValueFileSettledMs = 100;
 // since; it is found anew for a file changed in any other way, so that what a reader gives
 // depends on the file alone. Its memory grows with the strays, a few bytes each, and with the
 // records that have some.
-std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& file,
-                                                       std::string_view path, int64_t cells);
+//
+// A capture under its lock knows more: desks only ever append to a value file, and it counted
+// the file moments before it took the lock, so the file was only appended to since
+// (ChangeSinceKept::appendedOnly). The kept order is then checked by its last cells alone and
+// followed on over the cells appended since, whatever the file's length, and the order kept
+// after its own record is used again, as its own, while the file's stamp stays the same.
+enum class ChangeSinceKept { unknown, appendedOnly };
+std::shared_ptr<const ValueFileOrder> OrderOfValueFile(
+    const files::RecordFile& file, std::string_view path, int64_t cells,
+    ChangeSinceKept change = ChangeSinceKept::unknown);
 
 // No order kept, as at program start.
 void ForgetValueFileOrders();

@@ -484,8 +484,9 @@ TEST_F(Capture, ARecordGoesWhereTheFileEndsOnAClientThatSawAnOlderLength) {
 }
 
 // The first capture of a run counts the whole value file before it takes the lock; under the
-// lock it follows the count over what was appended since and reads its own record back, so that
-// what it reads while it holds the lock is the same however long the file is.
+// lock it follows the count over what another desk appended meanwhile and reads its own record
+// back, so that what it reads while it holds the lock is the same however long the file is. The
+// order it leaves serves this desk's next read as it is.
 TEST_F(Capture, WhatACaptureReadsUnderTheLockDoesNotGrowWithTheFile) {
   std::vector<int64_t> readUnderTheLock;
   for (const int64_t records : {100, 10000}) {
@@ -501,13 +502,17 @@ TEST_F(Capture, WhatACaptureReadsUnderTheLockDoesNotGrowWithTheFile) {
         valueFile, 60000, 10000, [](int64_t record) { return RecordCellsOf(Eva(), record); },
         [&] {
           if (!Holds(other)) return;
+          ASSERT_EQ(AppendValueCells(valueFile, RecordCellsOf(Eva(), records + 3)), 0);
           other.Release();
           readBefore = files::testing::RecordBytesRead();
         });
     ASSERT_EQ(append.error, 0);
-    EXPECT_EQ(append.record, records + 3);
+    EXPECT_EQ(append.record, records + 4);
     ASSERT_GE(readBefore, 0);
     readUnderTheLock.push_back(files::testing::RecordBytesRead() - readBefore);
+    const int64_t checked = CellsCheckedByOrderChecks();
+    EXPECT_EQ(CountValueFileRecords(valueFile), records + 4);
+    EXPECT_EQ(CellsCheckedByOrderChecks(), checked);
   }
   EXPECT_EQ(readUnderTheLock[0], readUnderTheLock[1]);
   EXPECT_LT(readUnderTheLock[0], 100 * 54 * 5);
