@@ -1,6 +1,7 @@
 // The writer of a value file (.zbd): whole cells appended, and the capture's new record,
 // numbered one past the record count, written while every other desk is held off and told by
 // the number it is read under.
+// How a capture writes, and how long it holds the lock: docs/value-file.md.
 #pragma once
 #include <cstdint>
 #include <functional>

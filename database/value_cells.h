@@ -3,6 +3,7 @@
 // blocks and decoded once into the little each scan looks at, so that a scan costs no file call
 // per cell. Only whole cells are read; what a cell holds is never trusted beyond being compared
 // (a damaged name ends at the end of its field).
+// The rules of the value file: docs/value-file.md.
 #pragma once
 #include <algorithm>
 #include <array>

@@ -1,5 +1,6 @@
 // How every reader of a value file gathers a record's values from its cells: the record
 // browser's fill, the linked and template readers, the search's fetch and the record list.
+// The gather rule among the rules of the value file: docs/value-file.md.
 #pragma once
 #include <algorithm>
 #include <cstdint>

@@ -10,6 +10,7 @@
 // names, wherever it stands: two desks capturing into one folder at once interleave their
 // records' cells, even a character at a time, and a record's values are gathered from its own
 // cells alone, in file order.
+// The rules of the value file, with how the readers keep its order: docs/value-file.md.
 #pragma once
 #include <algorithm>
 #include <array>

@@ -52,6 +52,8 @@
 //   never at a length read before; reads its record back under its number and writes it again
 //   under another where another desk's came first; and says once a run that it captures
 //   without a lock.
+// How the capture uses it, and the folders several machines share as measured:
+// docs/value-file.md.
 #pragma once
 #include <cstdint>
 #include <functional>
