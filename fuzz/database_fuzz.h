@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/testing/file_faults.h"
+
 // The folder of a run, removed when the run ends.
 struct FuzzRunFolder {
   std::string path;
@@ -16,8 +18,11 @@ struct FuzzRunFolder {
   }
 };
 
-// <temp>/veluna-fuzz-<random>/<name>/, made once a run; ends with "/".
+// <temp>/veluna-fuzz-<random>/<name>/, made once a run; ends with "/". A file ending in part of a
+// record is looked at again at once there: the pauses between the looks change nothing of what a
+// target reads, and would slow every input that ends so.
 inline std::string DatabaseFuzzFolder(const std::string& name) {
+  files::testing::LookWithoutPausing();
   static const FuzzRunFolder run{[] {
     std::random_device random;
     return (std::filesystem::temp_directory_path() / ("veluna-fuzz-" + std::to_string(random())))

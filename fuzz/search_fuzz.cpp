@@ -19,6 +19,7 @@
 #include "database/database_files.h"
 #include "database/records.h"
 #include "page/settings.h"
+#include "platform/files/testing/file_faults.h"
 #include "search/comparison.h"
 #include "search/field_definitions.h"
 #include "search/field_fetch.h"
@@ -56,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Write(Folder() + "Fuzz.z04", definitions);
   Write(Folder() + "Fuzz.zbd", input.substr(6 + definitionLength));
   linkedDatabaseFolder = Folder();
+  // A value file ending in part of a cell is looked at again at once: the pauses between the
+  // looks change nothing of what the search reads.
+  files::testing::LookWithoutPausing();
 
   // Criteria on the fields the file defines first, or on names the cells may carry.
   SearchCriteria criteria;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/text/text.h"
 
@@ -51,6 +53,10 @@ ssize_t PlacedWrite(int fd, const char* data, size_t bytes, off_t at) {
 }
 
 }  // namespace
+
+void FileSeams::PauseBeforeLengthLook(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::max(ms, 0)));
+}
 
 void InstallFileSeams(FileSeams* seams) { installedSeams = seams ? seams : &defaultSeams; }
 

@@ -430,7 +430,7 @@ int64_t RecordFile::SettledLength(int looks, int intervalMs,
   partStays = false;
   int64_t length = Length();
   for (int look = 2; look <= looks && recordLength_ > 0 && length % recordLength_ != 0; ++look) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(intervalMs, 0)));
+    io::Seams().PauseBeforeLengthLook(intervalMs);
     if (whileWaiting) whileWaiting();
     io::Seams().BetweenLengthLooks();
     // A part that moves must be seen moving, where a client would keep the length it saw.

@@ -55,6 +55,9 @@ class FileSeams {
   // Once an append at the end is written and flushed, or failed with some of it written, and
   // found where it landed, before it is read back (or cut back) there.
   virtual void BeforeAppendReadBack(int64_t /*at*/, int64_t /*bytes*/) {}
+  // The pause before each look of RecordFile::SettledLength at a file's length after the
+  // first: the defaults wait `ms` milliseconds.
+  virtual void PauseBeforeLengthLook(int ms);
   // Between the looks of RecordFile::SettledLength at a file's length.
   virtual void BetweenLengthLooks() {}
   // Once RecordFile::SettledLength has found a part of a record at the end that stays, before it

@@ -37,6 +37,7 @@ class FaultSeams final : public FileSeams {
   std::function<void()> beforeNextEndWrite;
   std::function<void()> partOfARecordStays;
   bool locksExcludeNothing = false;
+  bool lookWithoutPausing = false;
   // The openings of record files, by descriptor: the length each saw last and whether it was
   // opened for appending; kept whatever the mode, so that files open when a test turns it on
   // keep theirs. Touched from the processes' threads that open files.
@@ -62,6 +63,7 @@ class FaultSeams final : public FileSeams {
     beforeNextEndWrite = nullptr;
     partOfARecordStays = nullptr;
     locksExcludeNothing = false;
+    lookWithoutPausing = false;
     keepsLengthsSeen = false;
     afterTakeOverStep = nullptr;
     machineName.clear();
@@ -92,6 +94,9 @@ class FaultSeams final : public FileSeams {
   }
   void BeforeAppendReadBack(int64_t at, int64_t bytes) override {
     if (beforeAppendReadBack) beforeAppendReadBack(at, bytes);
+  }
+  void PauseBeforeLengthLook(int ms) override {
+    if (!lookWithoutPausing) FileSeams::PauseBeforeLengthLook(ms);
   }
   void BetweenLengthLooks() override {
     if (betweenLengthLooks) betweenLengthLooks();
@@ -160,6 +165,8 @@ void BeforeNextEndWrite(std::function<void()> hook) {
 }
 
 void LocksExcludeNothing() { Faults().locksExcludeNothing = true; }
+
+void LookWithoutPausing() { Faults().lookWithoutPausing = true; }
 
 void KeepsLengthsSeen() { Faults().keepsLengthsSeen = true; }
 

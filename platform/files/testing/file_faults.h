@@ -60,6 +60,9 @@ void BeforeAppendReadBack(std::function<void(int64_t at, int64_t bytes)> hook);
 // From now until ResetFailures, RecordFile::SettledLength runs `hook` between its looks at the
 // file's length, as another program's write would go on there. An empty hook takes it away.
 void BetweenLengthLooks(std::function<void()> hook);
+// From now until ResetFailures, RecordFile::SettledLength looks again at once, without its
+// pause: for a fuzz target that reads many files ending in part of a record.
+void LookWithoutPausing();
 // The next time RecordFile::SettledLength finds a part of a record at the end that stays, it
 // runs `hook` before it returns, as another program padding that part and writing after it at
 // that moment would; the hook is taken away as it runs.
