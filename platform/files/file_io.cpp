@@ -13,6 +13,13 @@
 #include "platform/text/text.h"
 
 namespace files {
+
+bool IsSettled(const FileStamp& stamp, int64_t stepMs) {
+  using namespace std::chrono;
+  const int64_t now = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+  return now - stamp.changedNs > duration_cast<nanoseconds>(milliseconds(stepMs)).count();
+}
+
 namespace {
 
 FileSeams defaultSeams;

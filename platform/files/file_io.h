@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/files.h"
+#include "platform/files/regular_file.h"
 #include "platform/files/seams.h"
 
 namespace files::io {

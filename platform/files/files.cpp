@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -140,12 +139,6 @@ bool StampOf(std::string_view path, FileStamp& stamp) {
   if (io::ExamineRegularFile(io::OsPath(path), st) != 0) return false;
   stamp = io::StampOfStat(st);
   return true;
-}
-
-bool IsSettled(const FileStamp& stamp, int64_t stepMs) {
-  using namespace std::chrono;
-  const int64_t now = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-  return now - stamp.changedNs > duration_cast<nanoseconds>(milliseconds(stepMs)).count();
 }
 
 std::string ErrorText(int errnum) {
