@@ -110,18 +110,22 @@ bool ProcessRuns(int64_t process) {
   return kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
 }
 
-// A lock file's text: the holder's machine, process, time taken and machine start, as desks of
-// the previous version write and read them, then the process's start (see ProcessStartTicks).
-std::string HolderText() {
-  using namespace std::chrono;
-  const int64_t now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-  // Read once a process: a forked one reads its own.
+// This process's start (see ProcessStartTicks), read once a process: a forked one reads its own.
+int64_t OwnStartTicks() {
   static std::mutex mutex;
   static std::pair<pid_t, int64_t> started;
   const std::lock_guard<std::mutex> lock(mutex);
   if (started.first != getpid()) started = {getpid(), ProcessStartTicks(getpid())};
+  return started.second;
+}
+
+// A lock file's text: the holder's machine, process, time taken and machine start, as desks of
+// the previous version write and read them, then the process's start.
+std::string HolderText() {
+  using namespace std::chrono;
+  const int64_t now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
   return MachineName() + "\n" + std::to_string(getpid()) + "\n" + std::to_string(now) + "\n" +
-         BootId() + "\n" + std::to_string(started.second) + "\n";
+         BootId() + "\n" + std::to_string(OwnStartTicks()) + "\n";
 }
 
 // A name from a lock file as a message may show it: 1252 text of at most 64 characters, any
@@ -173,6 +177,13 @@ bool HeldInThisProcess(const FileStamp& stamp) {
   const std::lock_guard<std::mutex> lock(heldMutex);
   return std::find(heldFiles.begin(), heldFiles.end(), std::make_pair(stamp.device, stamp.inode)) !=
          heldFiles.end();
+}
+
+// Whether a lock file names this very process: of this machine as it runs now, this process's
+// number and its start. One given this number before it, now gone, is another desk.
+bool NamesThisProcess(const FoundLock& found) {
+  return found.thisMachine && found.holder.process == getpid() &&
+         found.startTicks == OwnStartTicks();
 }
 
 // Whether the process a lock file of this machine names is its holder: it runs, and it is the
@@ -561,6 +572,7 @@ int AppendLock::TakeLockFile(int64_t deadlineMs, int staleMs,
       error = RemoveLeftLock(lockPath_, found, staleMs);
       if (error == 0) {
         tookOver_ = true;
+        tookOverOwn_ = NamesThisProcess(found);
         leftBy_ = found.holder;
       }
       if (error == 0 || error == ENOENT) continue;
@@ -577,7 +589,7 @@ int AppendLock::Take(std::string_view path, int waitMs, int staleMs,
                      const std::function<void()>& whileWaiting) {
   Release();
   holder_ = leftBy_ = {};
-  tookOver_ = false;
+  tookOver_ = tookOverOwn_ = false;
   leftLockPath_.clear();
   const std::string osPath = io::OsPath(path);
   lockPath_ = osPath + ".lock";

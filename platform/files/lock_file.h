@@ -120,6 +120,9 @@ class AppendLock {
   const LockHolder& Holder() const { return holder_; }             // after EWOULDBLOCK
   bool TookOver() const { return tookOver_; }                      // a lock left behind was removed
   const LockHolder& LeftBy() const { return leftBy_; }             // whose it was
+  // The lock removed was this very process's own, left where a removal as it let go failed: no
+  // other desk's, and nothing to tell a user of.
+  bool TookOverItsOwn() const { return tookOverOwn_; }
   const std::string& LeftLockPath() const { return leftLockPath_; }  // after kLockLeftBehind
 
  private:
@@ -134,7 +137,7 @@ class AppendLock {
   int64_t refreshedMs_ = 0;   // when the lock file was made or last refreshed (steady clock)
   bool taken_ = false;
   Holds holds_ = Holds::nothing;
-  bool tookOver_ = false;
+  bool tookOver_ = false, tookOverOwn_ = false;
   LockHolder holder_, leftBy_;
   std::string leftLockPath_;
 };
