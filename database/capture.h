@@ -38,10 +38,11 @@ struct ArchiveResult {
 // captureLockWaitMs, running `whileWaiting` (the caller shows that it waits) beside the windows'
 // step, and then writes nothing and says so, naming the desk that holds it and saying to try
 // again in a few seconds; any other failure of the lock writes nothing and says why
-// ("Err: ..."). A lock left behind is taken over, and the report says so; one this desk cannot
-// remove writes nothing and names the file to delete. A lock another desk took for left behind
-// while this one held it writes nothing more and says that the form was not captured. A part of a cell left at the end by a desk stopped in mid-write is first padded to a
-// whole cell, alike from every desk. The record goes where the file ends at the moment of the
+// ("Err: ..."). A lock left behind is taken over, and the report says so where another desk
+// left it (not where this desk's own removal of it failed); one this desk cannot remove writes
+// nothing and names the file to delete. A lock another desk took for left behind while this one
+// held it writes nothing more and says that the form was not captured. A part of a cell left at
+// the end by a desk stopped in mid-write is first padded to a whole cell, alike from every desk. The record goes where the file ends at the moment of the
 // write, on every client of a folder several machines share; a failed write says why
 // ("Err: ..."), is cut back while nothing follows it, and says when the file may end in part of
 // the record or, where its flush failed, that the record may have been written under its number

@@ -280,7 +280,7 @@ RecordAppend AppendNewRecord(std::string_view path, int waitMs, int staleMs,
   CountValueFileRecords(path);
   files::AppendLock lock;
   const int lockError = lock.Take(path, waitMs, staleMs, whileWaiting);
-  if (lock.TookOver()) append.leftBy = lock.LeftBy();
+  if (lock.TookOver() && !lock.TookOverItsOwn()) append.leftBy = lock.LeftBy();
   if (lockError != 0) {
     if (lockError == EWOULDBLOCK) append.holder = lock.Holder();
     if (lockError == files::kLockLeftBehind) append.leftLockFile = lock.LeftLockPath();

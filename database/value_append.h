@@ -34,7 +34,8 @@ struct RecordAppend {
   bool numbersTaken = false;  // every try was given a number another desk gave its record at the
                               // same moment, and read under none: as if nothing was written
   std::optional<files::LockHolder> holder;  // who held the lock file waited for in vain
-  std::optional<files::LockHolder> leftBy;  // who left the lock file taken over
+  std::optional<files::LockHolder> leftBy;  // the other desk that left the lock file taken
+                                            // over; none where it was this desk's own
   std::string leftLockFile;  // with files::kLockLeftBehind: the lock left behind this desk
                              // cannot remove, to be deleted by hand
 };

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -30,13 +31,66 @@ int64_t SteadyMs() {
       .count();
 }
 
-// What Take's divisions answer beside errno values and kLockLeftBehind.
+// What the styles' Takes answer beside errno values and kLockLeftBehind.
 constexpr int kNoLockFiles = -1001;       // the folder takes no new file
 constexpr int kLocksUnsupported = -1002;  // the folder keeps no byte-range locks
-constexpr int kStillHeld = -1003;         // a lock found left behind proved held, or another
-                                          // desk is removing it
+
+// Waits a few milliseconds before a style's next try, running `whileWaiting`, where
+// `deadlineMs` has not come; false where it has.
+bool WaitForNextTry(int64_t deadlineMs, const std::function<void()>& whileWaiting) {
+  if (SteadyMs() >= deadlineMs) return false;
+  if (whileWaiting) whileWaiting();
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return true;
+}
+
+}  // namespace
+
+// A style of lock once taken: its check before every write under it, and its release. Each
+// style takes in its own way (the divisions below); AppendLock chooses among them.
+class AppendLock::Style {
+ public:
+  virtual ~Style() = default;
+  // Whether what this style took is still this desk's.
+  virtual bool Confirm() = 0;
+  // Lets it go. Returns 0 or the errno of a removal that failed.
+  virtual int Release() = 0;
+};
 
 // ---------------------------------------------------------------------------------------------
+// Lock file.
+//
+// Guarantees: the lock file is made by exclusive create (O_CREAT | O_EXCL), which the folder's
+// server grants to one desk of all that ask at once on a local disk, NFS v3 and later and SMB;
+// while it is there every other desk of this program waits. Its holder keeps it open with an
+// open file description's lock on it (fcntl F_OFD_SETLK), which the system drops when the
+// holder ends, killed or not; a desk removes a lock file only once it has had that lock itself,
+// so a live holder is never removed on a folder that keeps locks. Elsewhere the holder's
+// refreshes (Confirm) keep its lock file from ageing, and Confirm tells it when it was removed
+// all the same. Removals go one at a time under the guard, which is checked again under it and
+// is never moved or put back, so a lock file made since is never the one removed. The folder's
+// clock is the guard's own time as it is made: no other file is made for it.
+//
+// Does not hold: on a folder whose exclusive create is not atomic (NFS v2, some FUSE file
+// systems); on a folder that keeps no locks (NFS without its lock service, SMB without
+// byte-range locks, bindfs-like mounts whose locks stay on each client), for a holder stopped
+// for longer than the stale age less a refresh (over 6 s) between a Confirm and its write,
+// which another machine then takes for left behind; for a desk of this machine that hangs,
+// which holds the lock until it is ended, or whose removal of its own lock file failed as it
+// let go, which the other desks of this machine wait for until its next Take or its end; for
+// two machines of one name and one start (the containers of a machine given one host name),
+// taken for one machine; against desks of the previous version, which move a lock file left
+// behind aside and may put back another, and honour neither the guard nor the lock file's own
+// lock (the byte-range lock, which they take, holds them off wherever the folder keeps locks).
+// A stale guard is removed without a guard of its own: two desks that find one left behind at
+// the same moment on a folder that keeps no locks may both hold the guard, and a lock file
+// could then be removed the moment another desk made it anew.
+
+namespace {
+
+constexpr int kStillHeld = -1003;  // a lock found left behind proved held, or another desk is
+                                   // removing it
+
 // This desk as a lock file names it, and the holder a lock file names.
 
 // Reads a file of the system (/proc), which claims no length; empty where it cannot.
@@ -110,18 +164,22 @@ bool ProcessRuns(int64_t process) {
   return kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
 }
 
-// A lock file's text: the holder's machine, process, time taken and machine start, as desks of
-// the previous version write and read them, then the process's start (see ProcessStartTicks).
-std::string HolderText() {
-  using namespace std::chrono;
-  const int64_t now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-  // Read once a process: a forked one reads its own.
+// This process's start (see ProcessStartTicks), read once a process: a forked one reads its own.
+int64_t OwnStartTicks() {
   static std::mutex mutex;
   static std::pair<pid_t, int64_t> started;
   const std::lock_guard<std::mutex> lock(mutex);
   if (started.first != getpid()) started = {getpid(), ProcessStartTicks(getpid())};
+  return started.second;
+}
+
+// A lock file's text: the holder's machine, process, time taken and machine start, as desks of
+// the previous version write and read them, then the process's start.
+std::string HolderText() {
+  using namespace std::chrono;
+  const int64_t now = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
   return MachineName() + "\n" + std::to_string(getpid()) + "\n" + std::to_string(now) + "\n" +
-         BootId() + "\n" + std::to_string(started.second) + "\n";
+         BootId() + "\n" + std::to_string(OwnStartTicks()) + "\n";
 }
 
 // A name from a lock file as a message may show it: 1252 text of at most 64 characters, any
@@ -175,6 +233,13 @@ bool HeldInThisProcess(const FileStamp& stamp) {
          heldFiles.end();
 }
 
+// Whether a lock file names this very process: of this machine as it runs now, this process's
+// number and its start. One given this number before it, now gone, is another desk.
+bool NamesThisProcess(const FoundLock& found) {
+  return found.thisMachine && found.holder.process == getpid() &&
+         found.startTicks == OwnStartTicks();
+}
+
 // Whether the process a lock file of this machine names is its holder: it runs, and it is the
 // process that wrote the file, not a later one given its number.
 bool HolderRuns(const FoundLock& found) {
@@ -192,33 +257,7 @@ bool HolderRuns(const FoundLock& found) {
   return boot + started / ticks <= found.holder.since + 2;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Lock file.
-//
-// Guarantees: the lock file is made by exclusive create (O_CREAT | O_EXCL), which the folder's
-// server grants to one desk of all that ask at once on a local disk, NFS v3 and later and SMB;
-// while it is there every other desk of this program waits. Its holder keeps it open with an
-// open file description's lock on it (fcntl F_OFD_SETLK), which the system drops when the
-// holder ends, killed or not; a desk removes a lock file only once it has had that lock itself,
-// so a live holder is never removed on a folder that keeps locks. Elsewhere the holder's
-// refreshes (Confirm) keep its lock file from ageing, and Confirm tells it when it was removed
-// all the same. Removals go one at a time under the guard, which is checked again under it and
-// is never moved or put back, so a lock file made since is never the one removed. The folder's
-// clock is the guard's own time as it is made: no other file is made for it.
-//
-// Does not hold: on a folder whose exclusive create is not atomic (NFS v2, some FUSE file
-// systems); on a folder that keeps no locks (NFS without its lock service, SMB without
-// byte-range locks, bindfs-like mounts whose locks stay on each client), for a holder stopped
-// for longer than the stale age less a refresh (over 6 s) between a Confirm and its write,
-// which another machine then takes for left behind; for a desk of this machine that hangs,
-// which holds the lock until it is ended; for two machines of one name and one start (the
-// containers of a machine given one host name), taken for one machine; against desks of the
-// previous version, which move a lock file left behind aside and may put back another, and
-// honour neither the guard nor the lock file's own lock (the byte-range lock, which they take,
-// holds them off wherever the folder keeps locks). A stale guard is removed without a guard of
-// its own: two desks that find one left behind at the same moment on a folder that keeps no
-// locks may both hold the guard, and a lock file could then be removed the moment another
-// desk made it anew.
+// Making a lock file, telling one left behind, and removing it under the guard.
 
 // Makes a file by exclusive create with `content` written in, readable by all who can read the
 // folder whatever the umask; `fd` keeps it open. Returns 0 or the errno.
@@ -456,6 +495,114 @@ bool TakesNoNewFiles(int error) {
          error == EOPNOTSUPP;
 }
 
+}  // namespace
+
+// The lock file, made by this desk and kept open with its own lock on it for the hold.
+class AppendLock::LockFile final : public AppendLock::Style {
+ public:
+  LockFile(std::string path, int staleMs) : path_(std::move(path)), staleMs_(staleMs) {}
+  ~LockFile() override { Release(); }
+
+  // Makes the lock file at its path, taking over one left behind (`found` says whose, and
+  // whether it was this process's own). While another desk holds it, tries again every few
+  // milliseconds until `deadlineMs`, running `whileWaiting`. Returns 0, kNoLockFiles,
+  // EWOULDBLOCK (`found` names the holder), kLockLeftBehind or the errno.
+  int Take(int64_t deadlineMs, const std::function<void()>& whileWaiting, Findings& found);
+  // Whether the lock file is still the one made; refreshes it where the hold has lasted a third
+  // of the stale age since it was made or last refreshed.
+  bool Confirm() override;
+  // Removes the lock file while it is still the one made. Returns 0 or the errno of a removal
+  // that failed (the next Take of this process takes it over at once).
+  int Release() override;
+
+ private:
+  bool IsMine() const;
+
+  std::string path_;  // as the system names it
+  int staleMs_;
+  std::string made_;         // the text of the lock file made
+  int fd_ = -1;              // the lock file made, kept open with its own lock on it
+  int64_t refreshedMs_ = 0;  // when it was made or last refreshed (steady clock)
+};
+
+int AppendLock::LockFile::Take(int64_t deadlineMs, const std::function<void()>& whileWaiting,
+                               Findings& found) {
+  const std::string mine = HolderText();
+  for (;;) {
+    int error = io::Seams().Failure(Step::LockFile);
+    struct stat st;
+    if (error == 0) error = MakeExclusiveFile(path_, mine, fd_, st);
+    if (error == 0) {
+      LockWholeFile(fd_, true);
+      NoteHeld(st, true);
+      made_ = mine;
+      refreshedMs_ = SteadyMs();
+      RemoveGuardLeft(path_ + ".rmlock", staleMs_);
+      return 0;
+    }
+    if (error == EINTR) continue;
+    if (error != EEXIST) return TakesNoNewFiles(error) ? kNoLockFiles : error;
+    FoundLock there;
+    error = LookAtLock(path_, there);
+    if (error == ENOENT) {  // let go meanwhile
+      if (SteadyMs() < deadlineMs) continue;
+      return EWOULDBLOCK;
+    }
+    if (error != 0) return error;
+    const int64_t folderNowNs =
+        there.thisMachine || AgeMeasured(path_, there) ? -1 : FolderNowNs(path_, staleMs_);
+    if (LeftBehind(path_, there, staleMs_, folderNowNs)) {
+      error = RemoveLeftLock(path_, there, staleMs_);
+      if (error == 0) {
+        found.tookOver = true;
+        found.tookOverOwn = NamesThisProcess(there);
+        found.leftBy = there.holder;
+      }
+      if (error == 0 || error == ENOENT) continue;
+      if (error != kStillHeld) return error;
+    }
+    found.holder = there.holder;
+    if (!WaitForNextTry(deadlineMs, whileWaiting)) return EWOULDBLOCK;
+  }
+}
+
+bool AppendLock::LockFile::IsMine() const {
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat found, made;
+  std::string content;
+  const bool mine = fstat(fd, &found) == 0 && fstat(fd_, &made) == 0 &&
+                    found.st_dev == made.st_dev && found.st_ino == made.st_ino &&
+                    io::ReadAtMost(fd, 4096, found.st_size, content) == 0 && content == made_;
+  ::close(fd);
+  return mine;
+}
+
+bool AppendLock::LockFile::Confirm() {
+  if (!IsMine()) return false;
+  if (SteadyMs() - refreshedMs_ >= staleMs_ / 3) {
+    // Both times now: a share's client asks its server to set them by the server's clock.
+    futimens(fd_, nullptr);
+    refreshedMs_ = SteadyMs();
+  }
+  return true;
+}
+
+int AppendLock::LockFile::Release() {
+  if (fd_ < 0) return 0;
+  const bool mine = IsMine();
+  struct stat st;
+  const bool stated = fstat(fd_, &st) == 0;
+  // Closed first: a share's client would keep a file removed while it is open under another
+  // name until it is closed.
+  ::close(fd_);
+  fd_ = -1;
+  int error = mine ? io::Seams().Failure(Step::LockRemoval) : 0;
+  if (mine && error == 0 && unlink(path_.c_str()) != 0 && errno != ENOENT) error = errno;
+  if (stated) NoteHeld(st, false);
+  return error;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Byte-range lock.
 //
@@ -472,49 +619,63 @@ bool TakesNoNewFiles(int error) {
 // locks to itself (NFS mounted with nolock, bindfs-like FUSE mounts), where it holds off only
 // the desks of this machine's mount, and says nothing of it.
 
-constexpr off_t kRangeByte = static_cast<off_t>(int64_t{1} << 62);
+// The byte-range lock, on the shared file's own descriptor, which keeps it until it is closed.
+class AppendLock::ByteRange final : public AppendLock::Style {
+ public:
+  // The byte locked, far beyond any end the file reaches, where the previous versions lock it.
+  static constexpr off_t kByte = static_cast<off_t>(int64_t{1} << 62);
 
-// Takes the byte-range lock of the shared file at `path`, made when missing. While another
-// holds it, tries again every few milliseconds until `deadlineMs`. Returns 0 with `fd` the
-// file's own descriptor, EWOULDBLOCK, kLocksUnsupported or the errno.
-int TakeRange(const std::string& path, int64_t deadlineMs,
-              const std::function<void()>& whileWaiting, int& fd) {
+  ~ByteRange() override { Release(); }
+
+  // Takes the byte-range lock of the shared file at `path`, made when missing. While another
+  // holds it, tries again every few milliseconds until `deadlineMs`, running `whileWaiting`.
+  // Returns 0, EWOULDBLOCK, kLocksUnsupported or the errno.
+  int Take(const std::string& path, int64_t deadlineMs, const std::function<void()>& whileWaiting);
+  // The system keeps the lock while the file is open: nothing takes it away.
+  bool Confirm() override { return fd_ >= 0; }
+  int Release() override {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return 0;
+  }
+
+ private:
+  int fd_ = -1;  // the shared file, with the byte-range lock on it
+};
+
+int AppendLock::ByteRange::Take(const std::string& path, int64_t deadlineMs,
+                                const std::function<void()>& whileWaiting) {
   struct stat st;
-  fd = -1;
   int error = io::ExamineRegularFile(path, st);
   if (error == ENOENT) error = io::Seams().Failure(Step::Create);
   if (error != 0) return error;
-  fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  if ((error = io::ExamineOpenFile(fd, st)) != 0) {
-    ::close(fd);
-    fd = -1;
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd_ < 0) return errno;
+  if ((error = io::ExamineOpenFile(fd_, st)) != 0) {
+    ::close(fd_);
+    fd_ = -1;
     return error;
   }
   struct flock lock = {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  lock.l_start = kRangeByte;
+  lock.l_start = kByte;
   lock.l_len = 1;
   for (;;) {
     error = io::Seams().Failure(Step::Lock);
     if (error == 0 && io::Seams().LocksExcludeNothing()) return 0;
-    if (error == 0 && fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
+    if (error == 0 && fcntl(fd_, F_OFD_SETLK, &lock) == 0) return 0;
     if (error == 0) error = errno;
     if (error == EINTR) continue;
     if (error == EAGAIN || error == EACCES) {
-      if (SteadyMs() < deadlineMs) {
-        if (whileWaiting) whileWaiting();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        continue;
-      }
+      if (WaitForNextTry(deadlineMs, whileWaiting)) continue;
       error = EWOULDBLOCK;
     }
     // The request is well formed: EINVAL, as ENOLCK and EOPNOTSUPP (ENOTSUP on Linux), comes
     // from a file system that keeps no locks.
     if (error == ENOLCK || error == EINVAL || error == EOPNOTSUPP) error = kLocksUnsupported;
-    ::close(fd);
-    fd = -1;
+    ::close(fd_);
+    fd_ = -1;
     return error;
   }
 }
@@ -527,122 +688,74 @@ int TakeRange(const std::string& path, int64_t deadlineMs,
 // record safe on its own (see the opening of lock_file.h): it appends where the file ends at
 // the moment of the write, reads the record back under its number and writes it again under
 // another where another desk's came first.
+//
+// Does not hold any desk off; and a network client that places an appending write at the length
+// it last saw may write over a record another desk was told written a moment before.
 
-}  // namespace
+class AppendLock::NoLock final : public AppendLock::Style {
+ public:
+  // Takes nothing, and so never fails.
+  void Take() {}
+  // Nothing held, nothing to lose: the writer's checks before its writes go on as under a lock.
+  bool Confirm() override { return true; }
+  int Release() override { return 0; }
+};
 
-int AppendLock::TakeLockFile(int64_t deadlineMs, int staleMs,
-                             const std::function<void()>& whileWaiting) {
-  const std::string mine = HolderText();
-  for (;;) {
-    int error = io::Seams().Failure(Step::LockFile);
-    struct stat st;
-    if (error == 0) error = MakeExclusiveFile(lockPath_, mine, lockFd_, st);
-    if (error == 0) {
-      LockWholeFile(lockFd_, true);
-      NoteHeld(st, true);
-      made_ = mine;
-      refreshedMs_ = SteadyMs();
-      RemoveGuardLeft(lockPath_ + ".rmlock", staleMs);
-      return 0;
-    }
-    if (error == EINTR) continue;
-    if (error != EEXIST) return TakesNoNewFiles(error) ? kNoLockFiles : error;
-    FoundLock found;
-    error = LookAtLock(lockPath_, found);
-    if (error == ENOENT) {  // let go meanwhile
-      if (SteadyMs() < deadlineMs) continue;
-      return EWOULDBLOCK;
-    }
-    if (error != 0) return error;
-    const int64_t folderNowNs = found.thisMachine || AgeMeasured(lockPath_, found)
-                                    ? -1
-                                    : FolderNowNs(lockPath_, staleMs);
-    if (LeftBehind(lockPath_, found, staleMs, folderNowNs)) {
-      error = RemoveLeftLock(lockPath_, found, staleMs);
-      if (error == 0) {
-        tookOver_ = true;
-        leftBy_ = found.holder;
-      }
-      if (error == 0 || error == ENOENT) continue;
-      if (error != kStillHeld) return error;
-    }
-    holder_ = found.holder;
-    if (SteadyMs() >= deadlineMs) return EWOULDBLOCK;
-    if (whileWaiting) whileWaiting();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
+// ---------------------------------------------------------------------------------------------
+// AppendLock: the lock file where the folder takes one and the byte-range lock where it keeps
+// locks, both where it does both, and no lock where it does neither.
+
+AppendLock::AppendLock() = default;
+AppendLock::~AppendLock() { Release(); }
 
 int AppendLock::Take(std::string_view path, int waitMs, int staleMs,
                      const std::function<void()>& whileWaiting) {
   Release();
-  holder_ = leftBy_ = {};
-  tookOver_ = false;
-  leftLockPath_.clear();
+  found_ = {};
   const std::string osPath = io::OsPath(path);
-  lockPath_ = osPath + ".lock";
-  staleMs_ = staleMs;
   const int64_t deadlineMs = SteadyMs() + std::max(waitMs, 0);
-  int error = TakeLockFile(deadlineMs, staleMs, whileWaiting);
-  if (error == kLockLeftBehind) leftLockPath_ = std::string(path) + ".lock";
+  auto lockFile = std::make_unique<LockFile>(osPath + ".lock", staleMs);
+  int error = lockFile->Take(deadlineMs, whileWaiting, found_);
+  if (error == kLockLeftBehind) found_.leftLockPath = std::string(path) + ".lock";
   if (error != 0 && error != kNoLockFiles) return error;
-  error = TakeRange(osPath, deadlineMs, whileWaiting, rangeFd_);
+  const bool file = error == 0;
+  if (file) held_.push_back(std::move(lockFile));
+  auto range = std::make_unique<ByteRange>();
+  error = range->Take(osPath, deadlineMs, whileWaiting);
   if (error != 0 && error != kLocksUnsupported) {
     // Of a range held by a desk of the previous version, which names none.
-    if (error == EWOULDBLOCK) holder_ = {};
+    if (error == EWOULDBLOCK) found_.holder = {};
     Release();
     return error;
   }
-  const bool file = lockFd_ >= 0, range = rangeFd_ >= 0;
-  holds_ = file && range ? Holds::lockFileAndRange
-           : file        ? Holds::lockFile
-           : range       ? Holds::range
-                         : Holds::nothing;
-  taken_ = true;
+  const bool ranged = error == 0;
+  if (ranged) held_.push_back(std::move(range));
+  if (held_.empty()) {
+    auto none = std::make_unique<NoLock>();
+    none->Take();
+    held_.push_back(std::move(none));
+  }
+  holds_ = file && ranged ? Holds::lockFileAndRange
+           : file         ? Holds::lockFile
+           : ranged       ? Holds::range
+                          : Holds::nothing;
   return 0;
 }
 
-bool AppendLock::LockFileIsMine() const {
-  const int fd = ::open(lockPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat found, made;
-  std::string content;
-  const bool mine = fstat(fd, &found) == 0 && fstat(lockFd_, &made) == 0 &&
-                    found.st_dev == made.st_dev && found.st_ino == made.st_ino &&
-                    io::ReadAtMost(fd, 4096, found.st_size, content) == 0 && content == made_;
-  ::close(fd);
-  return mine;
-}
-
 bool AppendLock::Confirm() {
-  if (!taken_) return false;
-  if (lockFd_ < 0) return true;
-  if (!LockFileIsMine()) return false;
-  if (SteadyMs() - refreshedMs_ >= staleMs_ / 3) {
-    // Both times now: a share's client asks its server to set them by the server's clock.
-    futimens(lockFd_, nullptr);
-    refreshedMs_ = SteadyMs();
-  }
+  if (held_.empty()) return false;
+  for (const std::unique_ptr<Style>& style : held_)
+    if (!style->Confirm()) return false;
   return true;
 }
 
 int AppendLock::Release() {
   int error = 0;
-  if (lockFd_ >= 0) {
-    const bool mine = LockFileIsMine();
-    struct stat st;
-    const bool stated = fstat(lockFd_, &st) == 0;
-    // Closed first: a share's client would keep a file removed while it is open under another
-    // name until it is closed.
-    ::close(lockFd_);
-    lockFd_ = -1;
-    if (mine) error = io::Seams().Failure(Step::LockRemoval);
-    if (mine && error == 0 && unlink(lockPath_.c_str()) != 0 && errno != ENOENT) error = errno;
-    if (stated) NoteHeld(st, false);
+  for (const std::unique_ptr<Style>& style : held_) {
+    const int released = style->Release();
+    if (error == 0) error = released;
   }
-  if (rangeFd_ >= 0) ::close(rangeFd_);
-  rangeFd_ = -1;
-  taken_ = false;
+  held_.clear();
   holds_ = Holds::nothing;
   return error;
 }

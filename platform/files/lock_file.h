@@ -38,7 +38,10 @@
 //   whatever the umask. One left behind that this desk cannot remove (a folder with the sticky
 //   bit, one this user may not write) is told as such, naming the file to delete.
 //
-// Each style of lock, told in full at the top of its division in lock_file.cpp:
+// Each style of lock is an object of its own, with its own take, check (Confirm) and release,
+// told in full at the top of its division in lock_file.cpp; Take holds the lock file where the
+// folder takes one and the byte-range lock where it keeps locks, and no lock where it does
+// neither:
 // - Lock file: holds the desks of this version off wherever the folder's exclusive create is
 //   atomic (local disks, NFS v3 and later, SMB). Not against desks of the previous version (the
 //   byte-range lock holds those off), nor, on a folder that keeps no locks, for a holder stopped
@@ -57,8 +60,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace files {
 
@@ -86,8 +91,8 @@ constexpr int kLockLeftBehind = 1004;  // a lock left behind that this desk cann
 // byte-range lock on the file itself that older desks of the program take.
 class AppendLock {
  public:
-  AppendLock() = default;
-  ~AppendLock() { Release(); }
+  AppendLock();
+  ~AppendLock();
   AppendLock(const AppendLock&) = delete;
   AppendLock& operator=(const AppendLock&) = delete;
 
@@ -117,26 +122,33 @@ class AppendLock {
   // errno of a removal that failed (the next Take of this process takes it over at once).
   int Release();
 
-  const LockHolder& Holder() const { return holder_; }             // after EWOULDBLOCK
-  bool TookOver() const { return tookOver_; }                      // a lock left behind was removed
-  const LockHolder& LeftBy() const { return leftBy_; }             // whose it was
-  const std::string& LeftLockPath() const { return leftLockPath_; }  // after kLockLeftBehind
+  const LockHolder& Holder() const { return found_.holder; }  // after EWOULDBLOCK
+  bool TookOver() const { return found_.tookOver; }           // a lock left behind was removed
+  const LockHolder& LeftBy() const { return found_.leftBy; }  // whose it was
+  // The lock removed was this very process's own, left where a removal as it let go failed: no
+  // other desk's, and nothing to tell a user of.
+  bool TookOverItsOwn() const { return found_.tookOverOwn; }
+  const std::string& LeftLockPath() const { return found_.leftLockPath; }  // after kLockLeftBehind
 
  private:
-  int TakeLockFile(int64_t deadlineMs, int staleMs, const std::function<void()>& whileWaiting);
-  bool LockFileIsMine() const;
+  // The styles of lock (lock_file.cpp, a division each): what every one does once taken, then
+  // the lock file, the byte-range lock and no lock.
+  class Style;
+  class LockFile;
+  class ByteRange;
+  class NoLock;
 
-  std::string lockPath_;      // as the system names it
-  std::string made_;          // the text of the lock file made
-  int lockFd_ = -1;           // the lock file made, kept open with its own lock on it
-  int rangeFd_ = -1;          // the shared file, with the byte-range lock on it
-  int staleMs_ = kLockStaleMs;
-  int64_t refreshedMs_ = 0;   // when the lock file was made or last refreshed (steady clock)
-  bool taken_ = false;
+  // What the last Take found of other desks.
+  struct Findings {
+    LockHolder holder;  // the holder of the lock waited for
+    bool tookOver = false, tookOverOwn = false;
+    LockHolder leftBy;
+    std::string leftLockPath;
+  };
+
+  std::vector<std::unique_ptr<Style>> held_;  // the styles taken, in the order they let go
   Holds holds_ = Holds::nothing;
-  bool tookOver_ = false;
-  LockHolder holder_, leftBy_;
-  std::string leftLockPath_;
+  Findings found_;
 };
 
 }  // namespace files

@@ -667,6 +667,29 @@ TEST_F(Capture, ALockFileOfAnotherDeskIsWaitedForOrTakenOverWhenLeftBehind) {
   EXPECT_EQ(ReadRecordValues(valueFile, 3), Eva());
 }
 
+// A desk whose removal of its own lock failed (a folder that lets it make files but not remove
+// them) takes that lock at its next capture at once and says nothing of it: it is no other
+// desk's lock left behind. Each capture here leaves its lock so, but the last.
+TEST_F(Capture, ALockThisDeskFailedToRemoveIsTakenAtItsNextCaptureWithoutAWord) {
+  FillOrder("Eva", "8", 1);
+  for (const int64_t record : {3, 4}) {
+    SCOPED_TRACE(record);
+    // Armed as the record is written, so that the removal refused is the one as it lets go.
+    files::testing::BeforeNextEndWrite(
+        [] { files::testing::ArmFailure(files::testing::Step::LockRemoval, EACCES); });
+    EXPECT_EQ(CaptureAnsweringYes(), Report(record));
+    EXPECT_EQ(files::testing::FailuresFired(), 1);
+    files::testing::ResetFailures();
+    std::vector<std::string> left;
+    ASSERT_EQ(files::ReadTextLines(lockFile, 4096, left), 0);
+    ASSERT_GE(left.size(), 2u);
+    EXPECT_EQ(left[1], std::to_string(getpid()));
+  }
+  EXPECT_EQ(CaptureAnsweringYes(), Report(5));
+  ExpectRecordsReadAs(
+      {ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), Eva(), Eva(), Eva()});
+}
+
 // A lock left behind that this desk may not remove (another user's, in a folder with the sticky
 // bit) refuses the capture and names the file to delete. A lock another desk takes away while this
 // one holds it (it took it for one left behind) stops the capture before its next write.

@@ -365,6 +365,71 @@ TEST(AppendLock, ALockLeftBehindIsTakenOverOrToldWhereItCannotBeRemoved) {
   fs::remove(lock);
 }
 
+// Of the locks left behind that a desk takes over, only one this very process left (a removal
+// of its own that failed, by any of its AppendLocks) is told as its own: a lock of another
+// process of this machine (one gone, one given this process's number before it, one of another
+// start of the machine) or of another machine is another desk's, whatever it names.
+TEST(AppendLock, ALockThisProcessLeftIsToldApartFromAnotherDesks) {
+  const std::string folder = testenv::NewFolder("lock-itself");
+  const std::string value = folder + "v.zbd", lock = value + ".lock";
+  AppendLock desk;
+  ASSERT_EQ(desk.Take(value, 0), 0);
+  const std::vector<std::string> lines = LinesOf(lock);
+  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(desk.Release(), 0);
+  const std::string thisProcess = lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n";
+  const auto leftByARefusedRemoval = [&](AppendLock& holder) {
+    ASSERT_EQ(holder.Take(value, 0), 0);
+    files::testing::ArmFailure(Step::LockRemoval, EACCES);
+    EXPECT_EQ(holder.Release(), EACCES);
+    files::testing::ResetFailures();
+  };
+  const auto written = [&](const std::string& text, int agoSeconds) {
+    return [&, text, agoSeconds] {
+      WriteRaw(lock, text);
+      SetTime(lock, -agoSeconds);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+    bool own;
+  };
+  const Case cases[] = {
+      {"its own, its removal refused", [&] { leftByARefusedRemoval(desk); }, true},
+      {"its own, left by another AppendLock of it",
+       [&] {
+         AppendLock other;
+         leftByARefusedRemoval(other);
+       },
+       true},
+      {"of a process of this machine that is gone",
+       written(ThisHost() + "\n999999999\n1700000000\n" + lines[3] + "\n", 0), false},
+      {"of this process's number, of another start of it",
+       written(thisProcess + lines[3] + "\n1" + lines[4] + "\n", 0), false},
+      {"of this process's number, of the previous version", written(thisProcess + lines[3] + "\n", 0),
+       false},
+      {"of this process's number, of another start of the machine, an hour ago",
+       written(thisProcess + "b00t\n" + lines[4] + "\n", 3600), false},
+      {"another machine's, an hour ago", written(kOtherMachine, 3600), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.leave();
+    AppendLock taker;
+    EXPECT_EQ(taker.Take(value, 0), 0);
+    EXPECT_TRUE(taker.TookOver());
+    EXPECT_EQ(taker.TookOverItsOwn(), c.own);
+    EXPECT_EQ(taker.Release(), 0);
+    // A Take that finds nothing left behind takes over nothing of its own either.
+    EXPECT_EQ(taker.Take(value, 0), 0);
+    EXPECT_FALSE(taker.TookOver());
+    EXPECT_FALSE(taker.TookOverItsOwn());
+    EXPECT_EQ(taker.Release(), 0);
+    EXPECT_EQ(NamesIn(folder), Names{"v.zbd"});
+  }
+}
+
 // A lock file of a desk of this machine is taken over at once where its process is gone or its
 // number now belongs to a process started after it, and never by age while its process runs.
 TEST(AppendLock, ADeskOfThisMachineThatRunsIsNeverTakenOverByAge) {
