@@ -16,3 +16,5 @@ void Tell(ui::Window owner, std::string_view text);
 // Says which characters typed into the dialog's fields could not be kept (1252 has none of them,
 // and they were stored as "?"), when any could not; one box for the whole dialog.
 void TellCharactersLost(ui::Window dialog);
+// Says so of characters read from a file, in the same words; nothing when there are none.
+void TellCharactersLost(ui::Window owner, std::u16string_view characters);
