@@ -201,6 +201,11 @@ bool TellCharactersLost(Window dialog, std::string_view before, std::string_view
   return true;
 }
 
+void ForgetCharactersLost(Window dialog) {
+  if (WindowRec* d = DialogOf(dialog))
+    for (WindowRec* c : d->controls) c->lost.clear();
+}
+
 std::string ChooseFile(Window owner, const FileDialogSpec& spec) {
   std::string chosen;
   if (Test().on) {

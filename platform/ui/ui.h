@@ -286,6 +286,8 @@ void TellCharacters(Window owner, std::string_view before, std::u16string_view c
 // TellCharacters tells them, over the dialog, each such character once in the order of the
 // fields. Shows nothing, and returns false, when every character read was kept.
 bool TellCharactersLost(Window dialog, std::string_view before, std::string_view after, std::string_view title);
+// The dialog's fields forget what they lost: the texts that held its "?" are gone.
+void ForgetCharactersLost(Window dialog);
 
 // Common dialogs. Each returns "" (or -1, or false) when cancelled.
 struct FileFilter { std::string name; std::string patterns; };   // "Images", "*.jpg;*.png"

@@ -246,6 +246,13 @@ TEST_F(UiTest, CharactersLostByTheFieldsAreToldOnceEach) {
   ui::testing::TypeText(d, kMemo, "");
   EXPECT_FALSE(tell());
   EXPECT_EQ(shown.size(), 2u);
+
+  // Fields the program fills anew after telling forget what they lost.
+  ui::testing::TypeText(d, kEdit, u"\u03A9");
+  EXPECT_EQ(ui::Text(d, kEdit), "?");
+  ui::ForgetCharactersLost(d);
+  EXPECT_FALSE(tell());
+  EXPECT_EQ(shown.size(), 2u);
   ui::DestroyWindow(d);
 }
 
