@@ -21,6 +21,10 @@ void Tell(ui::Window owner, std::string_view text) {
   ui::MessageBox(owner, text, kMessageTitle, ui::Buttons::Ok);
 }
 
+void Tell(ui::Window owner, std::string_view text, std::u16string_view characters) {
+  ui::TellCharacters(owner, text, characters, "", kMessageTitle);
+}
+
 void TellCharactersLost(ui::Window dialog) {
   ui::TellCharactersLost(dialog, kCharactersLost, kChangedToQuestionMarks, kMessageTitle);
 }
