@@ -177,6 +177,9 @@ std::string Caption(Window window);
 void SetText(Window dialog, int id, std::string_view text);
 std::string Text(Window dialog, int id);    // a combo's field or chosen line
 void SetTextLimit(Window dialog, int id, int maxChars);
+// Return typed in the field presses the dialog's `button` as a click does (nothing while the
+// button is greyed or hidden), in place of what the dialog's Return would do.
+void SetReturnButton(Window dialog, int field, int button);
 void SetCheck(Window dialog, int id, bool on);
 bool Checked(Window dialog, int id);
 void Enable(Window dialog, int id, bool on);
