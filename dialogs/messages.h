@@ -13,6 +13,11 @@ void ShowMessageIfAny(std::string_view text);
 void ShowMessages(const std::vector<std::string>& texts);
 // The text in a message box titled kMessageTitle with an OK button, over `owner`.
 void Tell(ui::Window owner, std::string_view text);
+// As Tell, with characters 1252 has not (which only the window layer can show) listed after
+// the text, a blank between them.
+void Tell(ui::Window owner, std::string_view text, std::u16string_view characters);
 // Says which characters typed into the dialog's fields could not be kept (1252 has none of them,
 // and they were stored as "?"), when any could not; one box for the whole dialog.
 void TellCharactersLost(ui::Window dialog);
+// Says so of characters read from a file, in the same words; nothing when there are none.
+void TellCharactersLost(ui::Window owner, std::u16string_view characters);

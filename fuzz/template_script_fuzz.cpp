@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(folder.path + "script", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   env.shown.clear();
+  env.shownCharacters.clear();
   env.opened.clear();
   const templates::TemplateOutcome outcome = templates::RunTemplateScript("script", env);
   // A run ends one way or the other, and says so once when it stops.

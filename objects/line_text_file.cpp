@@ -1,6 +1,7 @@
 #include "objects/line_text_file.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "dialogs/file_dialogs.h"
@@ -35,20 +36,48 @@ int32_t CountTextFileLines(std::string_view path) {
       std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); }));
 }
 
-void ReadTextFileLines(std::string_view path) {
-  lineTextBuffer.clear();
+namespace {
+
+// The first `length` characters of the text's lines, each followed by CR LF whatever its end
+// was; `used` gets how many characters of the text they took.
+std::string JoinLinesWithCrLf(std::string_view text, size_t length, size_t& used) {
+  std::string joined;
+  size_t i = 0;
+  while (i < text.size() && joined.size() < length) {
+    const char c = text[i++];
+    if (c != '\r' && c != '\n') {
+      joined += c;
+      continue;
+    }
+    if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+    joined += kCrLf;
+  }
+  // The last line has its CR LF too.
+  if (i == text.size() && !text.empty() && text.back() != '\r' && text.back() != '\n')
+    joined += kCrLf;
+  used = i;
+  if (joined.size() > length) joined.resize(length);
+  return joined;
+}
+
+// The file's lines as ReadTextFileLines takes them, cut to `length` characters; `lost` gets
+// the characters of those the program's text cannot hold (now "?"), each once.
+std::string ReadLinesOfFile(std::string_view path, size_t length, std::u16string& lost) {
   std::string bytes;
   files::ReadFileStart(path, kLineTextReadBytes, bytes);
+  const bool cut = files::FileLength(path) > kLineTextReadBytes;
   // A file in UTF-8, as editors on Linux write it, becomes the program's text.
-  const std::string read = text::FromTextFile(bytes, files::FileLength(path) > kLineTextReadBytes);
-  std::vector<std::string> lines;
-  files::SplitLines(read, lines);
-  for (const std::string& line : lines) {
-    if (lineTextBuffer.size() >= kLineTextBufferLength) break;
-    lineTextBuffer += line;
-    lineTextBuffer += kCrLf;
-  }
-  if (lineTextBuffer.size() > kLineTextBufferLength) lineTextBuffer.resize(kLineTextBufferLength);
+  size_t used = 0;
+  std::string lines = JoinLinesWithCrLf(text::FromTextFile(bytes, cut), length, used);
+  lost = text::CharactersLostFromTextFile(bytes, cut, used);
+  return lines;
+}
+
+}  // namespace
+
+void ReadTextFileLines(std::string_view path) {
+  std::u16string lost;
+  lineTextBuffer = ReadLinesOfFile(path, kLineTextBufferLength, lost);
 }
 
 int16_t LineTextAlignmentOfCommand(int command) {
@@ -68,8 +97,10 @@ int32_t ChooseLineTextFile(ui::Window owner) {
          "El texto no puede tener mas de " + std::to_string(kLineTextMaxLines) + " l\xEDneas ...");
     return 0;
   }
-  ReadTextFileLines(lineTextFilePath);
-  if (lineTextBuffer.size() > kLineTextStoredLength) lineTextBuffer.resize(kLineTextStoredLength);
+  // What is told lost is what the object's text would have kept.
+  std::u16string lost;
+  lineTextBuffer = ReadLinesOfFile(lineTextFilePath, kLineTextStoredLength, lost);
+  TellCharactersLost(owner, lost);
   return 1;
 }
 

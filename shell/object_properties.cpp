@@ -9,6 +9,7 @@
 #include "dialogs/dialog_focus.h"
 #include "dialogs/dialog_skeleton.h"
 #include "dialogs/font_combos.h"
+#include "dialogs/messages.h"
 #include "objects/colours.h"
 #include "objects/object_combo_item.h"
 #include "objects/size_fields.h"
@@ -363,6 +364,7 @@ void OnCommand(ui::Window window, int id, intptr_t code) {
       if (!IsButtonPress(id, code, kApply)) break;
       ApplyObjectProperties(window);
       RepaintWithCurrentMarked();
+      TellCharactersLost(window);
       ShowPropertyControlsForKind(window);
       break;
     case kCopy:
@@ -525,6 +527,8 @@ void ShowPropertyControlsForKind(ui::Window dialog) {
         if (id != 0) ui::Enable(dialog, id, (*enabled & f.field) != 0);
   }
   LoadFields(dialog, object);
+  // The fields hold the object's own texts now: what typed ones lost has been told.
+  ui::ForgetCharactersLost(dialog);
 }
 
 void ApplyObjectProperties(ui::Window dialog) {

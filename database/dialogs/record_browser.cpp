@@ -86,6 +86,8 @@ void Initialise(ui::Window window) {
   databaseBrowserWindow = window;
   closeRequested = false;
   browserRecordNumber = 0;
+  // Return in the number typed goes to it.
+  ui::SetReturnButton(window, kNumber, kGoTo);
   UpdateControls(window);
   ui::SetTimer(window, kBusyTimer, kBusyTimerMs);
   RunBusy(window, [&] {

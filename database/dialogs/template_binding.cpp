@@ -31,10 +31,11 @@ class DesignerTemplateEnvironment : public TemplateDatabaseEnvironment {
     return templates::AppendTemplateOutputLine(path, line, &partLeft);
   }
   void OpenOutputFile(const std::string& path) override { OpenWrittenFile(nullptr, path); }
-  void ShowError(const std::string& message, bool scriptMissing) override {
+  void ShowError(const std::string& message, const std::u16string& characters,
+                 bool scriptMissing) override {
     // A page may bind several scripts: the first line says which one failed, unless the
     // message names the script with the path it was looked for at.
-    Tell(nullptr, scriptMissing ? message : scriptName_ + "\r\n" + message);
+    Tell(nullptr, scriptMissing ? message : scriptName_ + "\r\n" + message, characters);
   }
 
  private:

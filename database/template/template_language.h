@@ -45,9 +45,11 @@ class TemplateEnvironment {
                                bool& partLeft) = 0;
   // Opens the file with the application the desktop associates with it; never runs it.
   virtual void OpenOutputFile(const std::string& path) = 0;
-  // Shows an error of the language to the user; `scriptMissing` for the message that the
+  // Shows an error of the language to the user, with `characters` (characters 1252 has not,
+  // none for most errors) listed after the message; `scriptMissing` for the message that the
   // script file is not there, which names the script itself.
-  virtual void ShowError(const std::string& message, bool scriptMissing) = 0;
+  virtual void ShowError(const std::string& message, const std::u16string& characters,
+                         bool scriptMissing) = 0;
 };
 
 // How a run ended: with the script's OUT result, or with the error the user was shown.
@@ -55,6 +57,7 @@ struct TemplateOutcome {
   bool done = false;
   std::string result;  // the last OUT value, at most 10239 characters ("" without OUT)
   std::string error;   // the message shown when the run stopped
+  std::u16string errorCharacters;  // listed after it: characters of the script 1252 has not
 };
 
 // Runs the script file `templateScriptPath`; a path that is not absolute is taken inside the

@@ -78,8 +78,9 @@ struct TemplateRun {
   std::unordered_map<std::string, int16_t> fieldTypes;
 };
 
-// The script as one text: the file's lines joined with nothing between them. Throws
-// TemplateError when the file cannot be read or is larger than a script can be.
+// The script as one text: the file's lines joined with nothing between them, a file in UTF-8
+// read as line-text files are. Throws TemplateError when the file cannot be read, is larger
+// than a script can be, or holds characters 1252 has not (the error lists them).
 std::string ReadTemplateScriptFile(std::string_view path);
 
 // Names the template database in use, for the compiler's field check and the reads.

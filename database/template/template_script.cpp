@@ -64,6 +64,12 @@ std::string ReadTemplateScriptFile(std::string_view path) {
   // Named by the line its caller puts above every error of a script that is there.
   if (error == EFBIG) throw TemplateError("El fichero es demasiado grande para una plantilla ..");
   if (error != 0) throw TemplateError(files::ErrorText(error));
+  // A script in UTF-8, as editors on Linux write it, is read as the program's text. A character
+  // 1252 lacks would run as "?", another name or another text than the one written: the run
+  // stops and says which.
+  if (std::u16string lost = text::CharactersLostFromTextFile(data); !lost.empty())
+    throw TemplateError(kCharactersNotUsable, std::move(lost));
+  data = text::FromTextFile(data);
   // The lines are joined with nothing between them: a line end separates no words.
   std::erase_if(data, [](char c) { return c == '\r' || c == '\n'; });
   return data;
@@ -130,7 +136,7 @@ TemplateOutcome RunTemplateScript(std::string_view templateScriptPath, TemplateE
   const std::string path = ResolveScriptPath(templateScriptPath, env.DataFolder());
   if (!files::FileExists(path)) {
     outcome.error = "El fichero " + path + "\r\nNo existe ..";
-    env.ShowError(outcome.error, true);
+    env.ShowError(outcome.error, outcome.errorCharacters, true);
     return outcome;
   }
   try {
@@ -141,7 +147,8 @@ TemplateOutcome RunTemplateScript(std::string_view templateScriptPath, TemplateE
     outcome.result = std::move(run.templateResult);
   } catch (const TemplateError& error) {
     outcome.error = error.what();
-    env.ShowError(outcome.error, false);
+    outcome.errorCharacters = error.characters();
+    env.ShowError(outcome.error, outcome.errorCharacters, false);
   }
   return outcome;
 }

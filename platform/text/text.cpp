@@ -110,6 +110,22 @@ bool IsUtf8BeyondAscii(std::string_view bytes, bool cut, size_t& whole) {
   return beyondAscii;
 }
 
+// The bytes FromTextFile converts as UTF-8 (a cut character and a byte-order mark left out);
+// false when it takes the bytes as they are.
+bool FindUtf8Text(std::string_view bytes, bool cut, std::string_view& characters) {
+  size_t whole = 0;
+  if (!IsUtf8BeyondAscii(bytes, cut, whole)) return false;
+  // A character a cut read left unfinished is left out, not shown as "?".
+  characters = bytes.substr(0, whole);
+  if (characters.starts_with(kByteOrderMark)) characters.remove_prefix(kByteOrderMark.size());
+  return true;
+}
+
+// A character 1252 cannot hold goes into the list unless the list holds it already.
+void NoteLost(std::u16string_view character, std::u16string& lost) {
+  if (lost.find(character) == std::u16string::npos) lost += character;
+}
+
 bool IsBlank(char c) { return c == ' '; }
 bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -150,12 +166,30 @@ std::string FromUtf8(std::string_view utf8, char fallback) {
 }
 
 std::string FromTextFile(std::string_view bytes, bool cut) {
-  size_t whole = 0;
-  if (!IsUtf8BeyondAscii(bytes, cut, whole)) return std::string(bytes);
-  // A character a cut read left unfinished is left out, not shown as "?".
-  std::string_view characters = bytes.substr(0, whole);
-  if (characters.starts_with(kByteOrderMark)) characters.remove_prefix(kByteOrderMark.size());
-  return FromUtf8(characters);
+  std::string_view characters;
+  return FindUtf8Text(bytes, cut, characters) ? FromUtf8(characters) : std::string(bytes);
+}
+
+std::u16string CharactersLostFromTextFile(std::string_view bytes, bool cut, size_t count) {
+  std::u16string lost;
+  std::string_view characters;
+  if (!FindUtf8Text(bytes, cut, characters)) return lost;
+  size_t i = 0;
+  char32_t cp;
+  // Each step is one character of the text, as FromUtf8 makes it.
+  for (size_t n = 0; n < count && i < characters.size(); ++n) {
+    char c;
+    if (NextUtf8(characters, i, cp) != Utf8Step::kCharacter || ByteOf(cp, c)) continue;
+    if (cp < 0x10000) {
+      const char16_t single[] = {static_cast<char16_t>(cp)};
+      NoteLost(std::u16string_view(single, 1), lost);
+    } else {
+      const char16_t pair[] = {static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)),
+                               static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))};
+      NoteLost(std::u16string_view(pair, 2), lost);
+    }
+  }
+  return lost;
 }
 
 std::string FromUtf16(std::u16string_view utf16, char fallback) {
@@ -176,8 +210,7 @@ std::string FromUtf16(std::u16string_view utf16, char fallback, std::u16string& 
     // A pair is one character, and none of them is in 1252.
     const bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
                       utf16[i + 1] <= 0xDFFF;
-    const std::u16string_view character = utf16.substr(i, pair ? 2 : 1);
-    if (lost.find(character) == std::u16string::npos) lost += character;
+    NoteLost(utf16.substr(i, pair ? 2 : 1), lost);
     i += pair ? 1 : 0;
     out += fallback;
   }

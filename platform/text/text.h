@@ -1,6 +1,7 @@
 // Windows-1252 text: the system keeps every text as 1252 bytes in std::string.
 // Conversion to Unicode happens only here, at the edge of the platform layer.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ std::string FromUtf16(std::u16string_view utf16, char fallback, std::u16string& 
 // never valid UTF-8), is taken as it is. `cut` tells that the bytes are the start of a longer
 // file, so that a character cut short at their end is left out rather than taken for 1252.
 std::string FromTextFile(std::string_view bytes, bool cut = false);
+// The characters 1252 cannot hold among the first `count` characters FromTextFile makes of the
+// bytes (there each became "?"), each once in the order met, one beyond the basic plane as its
+// pair of halves; none for bytes it takes as they are.
+std::u16string CharactersLostFromTextFile(std::string_view bytes, bool cut = false,
+                                          size_t count = std::u16string::npos);
 
 // Upper- and lower-casing of 1252 text, accented letters included, as the
 // Windows upper-casing of ANSI text does (a-z, à-þ except ÷, š œ ž ÿ).

@@ -180,20 +180,30 @@ Answer MessageBox(Window owner, std::string_view message, std::string_view title
   return ShowMessageBox(owner, text::ToQ(message), title, buttons);
 }
 
+void TellCharacters(Window owner, std::string_view before, std::u16string_view characters,
+                    std::string_view after, std::string_view title) {
+  QString listed;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    // A pair of halves is one character.
+    if (i > 0 && !QChar::isLowSurrogate(characters[i])) listed += QLatin1Char(' ');
+    listed += QChar(characters[i]);
+  }
+  ShowMessageBox(owner, text::ToQ(before) + listed + text::ToQ(after), title, Buttons::Ok);
+}
+
 bool TellCharactersLost(Window dialog, std::string_view before, std::string_view after, std::string_view title) {
   WindowRec* d = DialogOf(dialog);
   if (!d) return false;
   std::u16string lost;
   for (const WindowRec* c : d->controls) text::FromUtf16(c->lost, '?', lost);
   if (lost.empty()) return false;
-  QString listed;
-  for (size_t i = 0; i < lost.size(); ++i) {
-    // A pair of halves is one character.
-    if (i > 0 && !QChar::isLowSurrogate(lost[i])) listed += QLatin1Char(' ');
-    listed += QChar(lost[i]);
-  }
-  ShowMessageBox(d, text::ToQ(before) + listed + text::ToQ(after), title, Buttons::Ok);
+  TellCharacters(d, before, lost, after, title);
   return true;
+}
+
+void ForgetCharactersLost(Window dialog) {
+  if (WindowRec* d = DialogOf(dialog))
+    for (WindowRec* c : d->controls) c->lost.clear();
 }
 
 std::string ChooseFile(Window owner, const FileDialogSpec& spec) {

@@ -264,6 +264,10 @@ void SetTextLimit(Window dialog, int id, int maxChars) {
   if (line) line->setMaxLength(c->textLimit > 0 ? c->textLimit : 32767);
 }
 
+void SetReturnButton(Window dialog, int field, int button) {
+  if (WindowRec* c = Usable(dialog, field)) c->returnButton = button;
+}
+
 void SetCheck(Window dialog, int id, bool on) {
   WindowRec* c = Usable(dialog, id);
   if (c && (c->kind == Kind::CheckBox || c->kind == Kind::OptionBox))

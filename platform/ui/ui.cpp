@@ -126,7 +126,11 @@ class EventRouter : public QObject {
       case QEvent::KeyPress:
         if (w == r->widget && WantsKeys(r)) {
           auto* k = static_cast<QKeyEvent*>(e);
-          DeliverKey(r, VirtualKeyOf(k->key()), k->text());
+          const intptr_t key = VirtualKeyOf(k->key());
+          const bool pressesButton = key == kKeyReturn && r->returnButton != 0;
+          DeliverKey(r, key, k->text());
+          // Return in such a field is the field's own: the dialog's default button must not take it.
+          if (pressesButton) return true;
         }
         break;
       case QEvent::FocusIn:
@@ -579,7 +583,7 @@ void EndDialogRec(WindowRec* d, int code) {
   if (d->loop) d->loop->exit();
 }
 
-intptr_t DefaultControlProc(Window window, Msg msg, intptr_t, intptr_t) {
+intptr_t DefaultControlProc(Window window, Msg msg, intptr_t first, intptr_t) {
   WindowRec* r = window;
   if (!IsLive(r) || r->isDialog) return 0;
   bool notifies = (r->style & kNotify) && (r->kind == Kind::Graphic || r->kind == Kind::Label || r->kind == Kind::Icon);
@@ -591,6 +595,13 @@ intptr_t DefaultControlProc(Window window, Msg msg, intptr_t, intptr_t) {
       break;
     case Msg::LeftDoubleClick:
       if (notifies) Notify(r, kDoubleClicked);
+      break;
+    case Msg::KeyDown:
+      if (first == kKeyReturn && r->returnButton != 0) {
+        WindowRec* b = FindControl(r->parent, r->returnButton);
+        if (b && b->widget && b->widget->isEnabled() && !b->widget->isHidden())
+          static_cast<QAbstractButton*>(b->widget.data())->click();
+      }
       break;
     default:
       break;

@@ -177,6 +177,9 @@ std::string Caption(Window window);
 void SetText(Window dialog, int id, std::string_view text);
 std::string Text(Window dialog, int id);    // a combo's field or chosen line
 void SetTextLimit(Window dialog, int id, int maxChars);
+// Return typed in the field presses the dialog's `button` as a click does (nothing while the
+// button is greyed or hidden), in place of what the dialog's Return would do.
+void SetReturnButton(Window dialog, int field, int button);
 void SetCheck(Window dialog, int id, bool on);
 bool Checked(Window dialog, int id);
 void Enable(Window dialog, int id, bool on);
@@ -278,11 +281,16 @@ gfx::Colour SystemColourOf(SystemColour c);
 enum class Buttons { Ok, YesNo };
 enum class Answer { Ok, Yes, No, Cancel };
 Answer MessageBox(Window owner, std::string_view text, std::string_view title, Buttons buttons);
-// What the dialog's fields held beyond 1252 when Text last read them (read as "?"), told in an
-// OK box of `title` over the dialog: `before`, each such character once in the order of the
-// fields, a blank between them, then `after`. Shows nothing, and returns false, when every
-// character read was kept.
+// Characters 1252 cannot hold (a pair of halves is one), told in an OK box of `title` over
+// `owner`: `before`, the characters with a blank between them, then `after`.
+void TellCharacters(Window owner, std::string_view before, std::u16string_view characters,
+                    std::string_view after, std::string_view title);
+// What the dialog's fields held beyond 1252 when Text last read them (read as "?"), told as
+// TellCharacters tells them, over the dialog, each such character once in the order of the
+// fields. Shows nothing, and returns false, when every character read was kept.
 bool TellCharactersLost(Window dialog, std::string_view before, std::string_view after, std::string_view title);
+// The dialog's fields forget what they lost: the texts that held its "?" are gone.
+void ForgetCharactersLost(Window dialog);
 
 // Common dialogs. Each returns "" (or -1, or false) when cancelled.
 struct FileFilter { std::string name; std::string patterns; };   // "Images", "*.jpg;*.png"

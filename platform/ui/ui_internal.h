@@ -70,6 +70,7 @@ struct WindowRec {
   QImage image;
   int itemHeight = 0;                 // list and combo lines; 0: from the font
   int textLimit = 0;                  // edits; 0: none
+  int returnButton = 0;               // the button Return in the control presses; 0: none
   std::u16string lost;                // edits and editable combos: what Text could not turn
                                       // into 1252 since the user last changed their text
   int wheelRest = 0;                  // wheel turn not yet a whole notch

@@ -72,7 +72,11 @@ void InitSearchDialog(ui::Window window) {
   FillFieldList(window, true);
   ui::ListClear(window, kComparisonList);
   for (const char* option : kComparisonOptions) ui::ListAdd(window, kComparisonList, option);
-  for (int n = 1; n <= 3; ++n) ui::Enable(window, TextBoxOf(n), false);
+  for (int n = 1; n <= 3; ++n) {
+    ui::Enable(window, TextBoxOf(n), false);
+    // Return in a text typed starts the search.
+    ui::SetReturnButton(window, TextBoxOf(n), kBuscar);
+  }
   searchCriteria = {};
   appliedCriteria = {};
   searchFound = 0;

@@ -103,6 +103,31 @@ TEST_F(Browser, StepsThroughTheRecords) {
   EXPECT_EQ(databaseBrowserWindow, w);
 }
 
+// Return in the number field does what "Ir a" does; Return elsewhere goes to no record.
+TEST_F(Browser, ReturnInTheNumberGoesToTheRecordTyped) {
+  ui::Window w = Open();
+  ASSERT_EQ(Shown(), "1");
+  ui::Window number = ui::Item(w, kNumber);
+  ui::testing::TypeText(w, kNumber, "3");
+  ui::testing::Key(number, ui::kKeyReturn);
+  EXPECT_EQ(Shown(), "3");
+  EXPECT_EQ(Name(), "Eva");
+  ui::testing::TypeText(w, kNumber, "7");
+  ui::testing::Key(number, ui::kKeyReturn);
+  EXPECT_EQ(Shown(), "3");
+  // Typed as a user types it, Return and all.
+  ui::SetFocus(number);
+  ui::testing::TypeText(w, kNumber, "2\r");
+  EXPECT_EQ(Shown(), "2");
+  EXPECT_EQ(Name(), "Jos\xE9");
+
+  ui::testing::TypeText(w, kNumber, "1");
+  ui::testing::Key(ui::Item(w, kWithSearch), ui::kKeyReturn);
+  ui::testing::Key(ui::Item(w, kNext), ui::kKeyReturn);
+  EXPECT_EQ(Shown(), "2");
+  EXPECT_TRUE(ui::testing::MessagesShown().empty());
+}
+
 TEST_F(Browser, AFillThatRunsOutOfMemorySaysSoAndTheBrowserGoesOn) {
   ui::Window w = Open();
   ASSERT_EQ(Shown(), "1");
@@ -154,6 +179,10 @@ TEST_F(Browser, StepsThroughTheSearchResults) {
   EXPECT_FALSE(ui::Enabled(w, kNumber));
   EXPECT_EQ(Shown(), "3");   // the record number, not the position
   EXPECT_EQ(Name(), "Eva");
+  // No typed number is gone to while "Ir a" is greyed.
+  ui::SetText(w, kNumber, "2");
+  ui::testing::Key(ui::Item(w, kNumber), ui::kKeyReturn);
+  EXPECT_EQ(Shown(), "3");
 
   ui::testing::Click(w, kLast);
   EXPECT_EQ(Shown(), "2");

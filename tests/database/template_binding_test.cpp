@@ -69,6 +69,18 @@ TEST_F(TemplateBinding, AScriptTooLargeIsNamedOnce) {
   EXPECT_EQ(shown[0].text, "Grande\r\nEl fichero es demasiado grande para una plantilla ..");
 }
 
+// Characters of a script that the program's text cannot hold are shown as they are in the
+// script, after the script's name and the message.
+TEST_F(TemplateBinding, AScriptsCharactersThatCannotBeUsedAreShownAsWritten) {
+  testfiles::WriteRaw(folder_ + "Saludo", "[Clientes] ; &a := ~Hola_\xF0\x9F\x98\x80_se\xC3\xB1or ; OUT &a ;");
+  EXPECT_EQ(templateScriptRunner("Saludo"), std::nullopt);
+  const auto& shown = ui::testing::MessagesShown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].utf8,
+            "Saludo\r\nLa plantilla tiene caracteres que no se pueden usar: \xF0\x9F\x98\x80");
+  EXPECT_EQ(shown[0].title, "Vozurivudoz");
+}
+
 TEST_F(TemplateBinding, AnOutputFileThatOpensSaysNothing) {
   EXPECT_EQ(templateScriptRunner("Abre salida"), std::optional<std::string>("1"));
   opener_.Let(0);

@@ -150,6 +150,43 @@ TEST(LineTextInsert, AChosenFileFillsTheBufferWithWhatTheObjectKeeps) {
   EXPECT_EQ(lineTextBuffer, "uno\r\ndos\r\n");
 }
 
+// The characters of a file in UTF-8 that 1252 lacks are inserted as "?", and those the
+// object keeps are told once each, in the words the dialogs use for typed ones.
+TEST(LineTextInsert, CharactersTheObjectCannotKeepAreTold) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string buffer;  // its start, or all of it when it is short
+    const char* told;    // in UTF-8; nullptr: nothing
+  };
+  // An emoji, omega, then the emoji again; e with acute and the euro sign are kept.
+  const std::string emojiOmega = "Hola \xF0\x9F\x98\x80\n\xCE\xA9 \xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n";
+  // The kept text ends one character before an omega past the end of the object's text.
+  const std::string longLine = std::string(1000, 'x') + "\xCE\xB1\n" + std::string(20, 'y') + "\xCE\xA9\n";
+  const Case cases[] = {
+      {"each once", emojiOmega, "Hola ?\r\n? \xE9 \x80 ?\r\n",
+       "No se pueden guardar estos caracteres: \xF0\x9F\x98\x80 \xCE\xA9\r\n"
+       "Se han cambiado por \"?\" ..."},
+      {"past what the object keeps", longLine, std::string(1000, 'x') + "?\r\n" + std::string(20, 'y'),
+       "No se pueden guardar estos caracteres: \xCE\xB1\r\nSe han cambiado por \"?\" ..."},
+      {"all kept", "Cami\xC3\xB3n \xE2\x82\xAC\n", "Cami\xF3n \x80\r\n", nullptr},
+      {"1252", "Cami\xF3n ?\r\n", "Cami\xF3n ?\r\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::testing::Begin();
+    ui::testing::AnswerFile(WriteTextFile("utf8.txt", c.bytes));
+    ASSERT_EQ(ChooseLineTextFile(nullptr), 1);
+    EXPECT_EQ(lineTextBuffer.substr(0, c.buffer.size()), c.buffer);
+    const auto& shown = ui::testing::MessagesShown();
+    ASSERT_EQ(shown.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_EQ(shown[0].utf8, c.told);
+      EXPECT_EQ(shown[0].title, "Vozurivudoz");
+    }
+  }
+}
+
 TEST(LineTextInsert, TooManyLinesOrAMissingFileInsertNothing) {
   std::string bytes;
   for (int i = 0; i < 101; ++i) bytes += "x\r\n";

@@ -219,6 +219,28 @@ TEST_F(SearchDialogTest, SearchesAndReportsWithTheTimesInTheCaption) {
   EXPECT_NE(std::find(progress.begin(), progress.end(), "100 %"), progress.end());
 }
 
+// Return in a text box does what "Buscar" does; Return in the lists starts no search.
+TEST_F(SearchDialogTest, ReturnInATextSearches) {
+  OnDialog("Buscar", [](ui::Window w) {
+    Apply(w, "Nombre", 1);
+    Apply(w, "Ciudad", 1);
+    TypeText(w, kText1, "Ana");
+    ui::testing::Key(ui::Item(w, kText1), ui::kKeyReturn);   // the second text is empty
+    TypeText(w, kText2, "Vigo");
+    ui::testing::Key(ui::Item(w, kText2), ui::kKeyReturn);
+    ExpectSearchEnded(w);
+    EXPECT_EQ(Found(), (std::vector<int64_t>{3}));
+    for (int list : {kFieldList, kComparisonList}) ui::testing::Key(ui::Item(w, list), ui::kKeyReturn);
+    // Typed as a user types it, Return and all.
+    ui::SetFocus(ui::Item(w, kText1));
+    TypeText(w, kText1, "Eva\r");
+    EXPECT_EQ(Found(), std::vector<int64_t>{});
+    Click(w, kSalir);
+  });
+  ShowSearchDialog(nullptr);
+  ExpectMessages({kNoTexts, "1 Resultados ...", "No hay Resultados ..."});
+}
+
 TEST_F(SearchDialogTest, AnEmptyTextOrNoCriterionSearchesNothing) {
   OnDialog("Buscar", [](ui::Window w) {
     Click(w, kBuscar);
@@ -318,6 +340,7 @@ TEST_F(SearchDialogTest, NothingEndsTheDialogOrChangesItsCriteriaDuringASearch) 
       for (int id : {kSalir, kAplicar, kBuscar}) EXPECT_FALSE(ui::Enabled(w, id));
       ui::testing::CloseBox(w);
       ui::testing::Key(w, ui::kKeyEscape);
+      ui::testing::Key(ui::Item(w, kText1), ui::kKeyReturn);
       ui::testing::ChooseMenu(w, kResetea);
       ui::SendMessage(w, ui::Msg::Command, kSalir, ui::kClicked);
     };

@@ -312,6 +312,42 @@ TEST_F(PropertiesTest, TextsAreCutToTheirFieldsAndNumbersKeptInRange) {
   EXPECT_EQ(p.width, 32767);
 }
 
+// Characters 1252 lacks become "?" as "Aplicar" writes them, and it says which, once each, as
+// the dialogs' "Aceptar" does; the fields then hold the object's texts, which have lost nothing
+// more. Closing writes nothing, so it has nothing to tell.
+TEST_F(PropertiesTest, ApplyTellsWhichTypedCharactersItCouldNotKeep) {
+  const int angled = Add(SampleRecord(kAngledText, 1));
+  const int other = Add(SampleRecord(kAlignedText, 2));
+  Open(static_cast<int16_t>(angled));
+  TypeText(dialog, kText, u"\u03A9 hola \U0001F600");
+  TypeText(dialog, kDb, u"\U0001F600x\u4E2D");
+  Click(dialog, kApply);
+  EXPECT_STREQ(pageObjects[angled].text, "? hola ?");
+  EXPECT_STREQ(pageObjects[angled].databaseField, "?x?");
+  const auto& shown = MessagesShown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].utf8,
+            "No se pueden guardar estos caracteres: \xCE\xA9 \xF0\x9F\x98\x80 \xE4\xB8\xAD\r\n"
+            "Se han cambiado por \"?\" ...");
+  EXPECT_EQ(shown[0].title, "Vozurivudoz");
+  EXPECT_EQ(ui::Text(dialog, kText), "? hola ?");
+
+  TypeText(dialog, kX, "40");
+  Click(dialog, kApply);
+  EXPECT_EQ(pageObjects[angled].x, 40);
+  Choose(kList, other - 2);
+  ASSERT_EQ(currentObjectIndex, other);
+  Click(dialog, kApply);
+  EXPECT_EQ(shown.size(), 1u);
+
+  const std::string kept = pageObjects[other].text;
+  TypeText(dialog, kText, u"\u03A9");
+  ui::testing::CloseBox(dialog);
+  EXPECT_FALSE(ui::IsWindow(dialog));
+  EXPECT_EQ(std::string(pageObjects[other].text), kept);
+  EXPECT_EQ(shown.size(), 1u);
+}
+
 // Font sizes and angles are taken as typed, beyond what the size combos and a turn offer.
 TEST_F(PropertiesTest, FontSizesAndAnglesAreWrittenAsTyped) {
   const int slot = Add(SampleRecord(kAngledText, 1));

@@ -105,8 +105,10 @@ class FixtureEnvironment : public TemplateDatabaseEnvironment {
     return templates::AppendTemplateOutputLine(path, line, &partLeft);
   }
   void OpenOutputFile(const std::string& path) override { opened.push_back(path); }
-  void ShowError(const std::string& message, bool scriptMissing) override {
+  void ShowError(const std::string& message, const std::u16string& characters,
+                 bool scriptMissing) override {
     shown.push_back(message);
+    shownCharacters.push_back(characters);
     if (scriptMissing) missingScripts.push_back(message);
   }
 
@@ -114,6 +116,7 @@ class FixtureEnvironment : public TemplateDatabaseEnvironment {
   int64_t browserRecord = 2;
   std::vector<std::string> opened;
   std::vector<std::string> shown;
+  std::vector<std::u16string> shownCharacters;  // listed after each message shown
   std::vector<std::string> missingScripts;  // of the messages shown, those of a missing script
 
  private:

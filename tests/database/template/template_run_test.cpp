@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "database/template/template_error.h"
 #include "database/template/template_language.h"
 #include "database/template/template_tokens.h"
 #include "platform/files/files.h"
@@ -71,6 +72,51 @@ TEST_F(TemplateRunTest, ScriptLargerThanTheTokenListCanHoldIsRefused) {
   std::filesystem::resize_file(path, templates::kMaxTemplateScriptBytes + 1);
   ExpectStopped(templates::RunTemplateScript("grande", env),
                 "El fichero es demasiado grande para una plantilla ..");
+}
+
+// A script in UTF-8, as editors on Linux write it, runs as the same script in 1252 bytes. One
+// holding characters 1252 has not would run as another script, with "?" for them: it stops
+// and lists them, each once, whether they stand in a text, a name or a comment.
+TEST_F(TemplateRunTest, AScriptInUtf8IsReadAsTheProgramsText) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string result;  // of a run that ends well
+    std::string error;   // of a run that stops
+    std::u16string characters;
+  };
+  const std::string start = "[Socios] ;\nR^^1 ;\n&n := #Nombre ;\n^R ;\n&a := ~Estimado_";
+  const std::string end = "_ + &n ;\nOUT &a ;\n";
+  const std::string unusable = templates::kCharactersNotUsable;
+  const Case cases[] = {
+      {"utf-8", start + "se\xC3\xB1or" + end, "Estimado se\xF1or Ana", "", u""},
+      {"1252", start + "se\xF1or" + end, "Estimado se\xF1or Ana", "", u""},
+      {"utf-8 with a byte-order mark", "\xEF\xBB\xBF" + start + "se\xC3\xB1or" + end,
+       "Estimado se\xF1or Ana", "", u""},
+      // Quotation marks of 1252 are punctuation, each a token of its own.
+      {"utf-8 punctuation of 1252", "[Socios] ; &a := \xE2\x80\x9C~hola ; OUT &a ;", "",
+       "\x93\r\nEsta expresi\xF3n es ERRONEA !!", u""},
+      {"in a text", start + "se\xC3\xB1or_\xCE\xA9\xF0\x9F\x98\x80\xCE\xA9" + end, "", unusable,
+       u"\u03A9\U0001F600"},
+      {"in a name", "[Socios] ; &\xE4\xB8\xAD := ~x ; OUT &\xE4\xB8\xAD ;", "", unusable, u"\u4E2D"},
+      {"in a comment", "[Socios] ; 'se\xC3\xB1or \xCE\xA9 ; &a := ~x ; OUT &a ;", "", unusable,
+       u"\u03A9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    env.shown.clear();
+    env.shownCharacters.clear();
+    const templates::TemplateOutcome outcome = Run("carta", c.script);
+    EXPECT_EQ(outcome.errorCharacters, c.characters);
+    if (c.error.empty()) {
+      EXPECT_TRUE(outcome.done) << outcome.error;
+      EXPECT_EQ(outcome.result, c.result);
+      EXPECT_TRUE(env.shown.empty());
+    } else {
+      ExpectStopped(outcome, c.error);
+      EXPECT_EQ(env.shownCharacters, std::vector<std::u16string>{c.characters});
+    }
+  }
 }
 
 TEST_F(TemplateRunTest, EveryRunStartsClean) {

@@ -177,3 +177,36 @@ TEST(Text, ATextFileInUtf8BeyondAsciiIsConvertedAndAnyOtherIsKept) {
     EXPECT_EQ(text::FromTextFile(c.bytes, c.cut), c.expected);
   }
 }
+
+// What the reader of a text file can say it lost: the characters whose "?" is in the text it
+// keeps, each once, counted as the conversion counts characters.
+TEST(Text, ATextFileTellsWhichOfItsCharactersBecameQuestionMarks) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool cut;
+    size_t count;
+    std::u16string lost;
+  };
+  constexpr size_t kAll = std::u16string::npos;
+  // Alpha, an emoji, alpha again, e with acute (kept), a question mark typed as such, omega.
+  const std::string utf8 = "\xCE\xB1 \xF0\x9F\x98\x80 \xCE\xB1 \xC3\xA9? \xCE\xA9";
+  const Case cases[] = {
+      {"each once, in order", utf8, false, kAll, u"\u03B1\U0001F600\u03A9"},
+      {"among the first two", utf8, false, 2, u"\u03B1"},
+      {"among the first three", utf8, false, 3, u"\u03B1\U0001F600"},
+      {"among the first nine", utf8, false, 9, u"\u03B1\U0001F600"},
+      {"none to count", utf8, false, 0, u""},
+      // The byte-order mark is no character of the text.
+      {"after a byte-order mark", "\xEF\xBB\xBF\xCE\xB1", false, 1, u"\u03B1"},
+      {"all kept", "cami\xC3\xB3n \xE2\x82\xAC", false, kAll, u""},
+      {"1252 bytes", "\xCE\xB1 \xF0", false, kAll, u""},
+      {"utf-8 cut in a character", "\xCE\xA9 \xF0\x9F\x98", true, kAll, u"\u03A9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(text::CharactersLostFromTextFile(c.bytes, c.cut, c.count), c.lost);
+  }
+  // The characters counted are those of the converted text.
+  EXPECT_EQ(text::FromTextFile(utf8), "? ? ? \xE9? ?");
+}

@@ -246,5 +246,23 @@ TEST_F(UiTest, CharactersLostByTheFieldsAreToldOnceEach) {
   ui::testing::TypeText(d, kMemo, "");
   EXPECT_FALSE(tell());
   EXPECT_EQ(shown.size(), 2u);
+
+  // Fields the program fills anew after telling forget what they lost.
+  ui::testing::TypeText(d, kEdit, u"\u03A9");
+  EXPECT_EQ(ui::Text(d, kEdit), "?");
+  ui::ForgetCharactersLost(d);
+  EXPECT_FALSE(tell());
+  EXPECT_EQ(shown.size(), 2u);
   ui::DestroyWindow(d);
+}
+
+// Characters from elsewhere than the fields (a file's) are told as the fields' are.
+TEST_F(UiTest, CharactersAreListedBetweenTwoTexts) {
+  ui::TellCharacters(nullptr, "Perdidos: ", u"\u03A9\U0001F600\u4E2D", " ...", "Vozurivudoz");
+  ui::TellCharacters(nullptr, "Ninguno", u"", "", "Vozurivudoz");
+  const auto& shown = ui::testing::MessagesShown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].utf8, "Perdidos: \xCE\xA9 \xF0\x9F\x98\x80 \xE4\xB8\xAD ...");
+  EXPECT_EQ(shown[0].title, "Vozurivudoz");
+  EXPECT_EQ(shown[1].utf8, "Ninguno");
 }

@@ -245,6 +245,41 @@ TEST_F(InputTest, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
   EXPECT_EQ(CountCommands(kOkButton), 0);
 }
 
+// A field may have a button of its own for Return: the key, typed or sent to the field's
+// procedure, presses that button and not the default one; Return elsewhere is as before.
+TEST_F(InputTest, EnterInAFieldWithAReturnButtonPressesThatButton) {
+  ui::SetReturnButton(d, kDigits, kCancelButton);
+  ui::Window digits = ui::Item(d, kDigits);
+  ui::SetFocus(digits);
+  SendKey(WidgetOf(digits), Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(CountCommand(kCancelButton, ui::kClicked), 1);
+  EXPECT_EQ(CountCommands(kOkButton), 0);
+  Log().clear();
+  ui::testing::Key(digits, ui::kKeyReturn);
+  EXPECT_EQ(CountCommand(kCancelButton, ui::kClicked), 1);
+  // Other keys in the field, and Return in another field, do as before.
+  Log().clear();
+  ui::testing::Key(digits, ui::kKeySpace);
+  ui::SetFocus(ui::Item(d, kEdit));
+  SendKey(WidgetOf(ui::Item(d, kEdit)), Qt::Key_Return, QStringLiteral("\r"));
+  EXPECT_EQ(CountCommands(kCancelButton), 0);
+  EXPECT_EQ(CountCommand(kOkButton, ui::kClicked), 1);
+  // A greyed or hidden button is not pressed, nor is the default one instead.
+  for (bool grey : {true, false}) {
+    Log().clear();
+    if (grey)
+      ui::Enable(d, kCancelButton, false);
+    else
+      ui::Show(d, kCancelButton, false);
+    ui::SetFocus(digits);
+    SendKey(WidgetOf(digits), Qt::Key_Return, QStringLiteral("\r"));
+    ui::testing::Key(digits, ui::kKeyReturn);
+    EXPECT_EQ(CountCommands(kCancelButton) + CountCommands(kOkButton), 0) << grey;
+    ui::Enable(d, kCancelButton, true);
+    ui::Show(d, kCancelButton, true);
+  }
+}
+
 TEST_F(UiTest, EnterPressesNoButtonWhenTheDialogHasNoDefaultOne) {
   ui::DialogTemplate t;
   t.caption = "Formato";
