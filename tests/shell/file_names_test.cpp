@@ -105,6 +105,23 @@ TEST(FileNames, GrabarDocumentoWritesEachNameAndAsksBeforeOverwritingIt) {
   EXPECT_EQ(names, (std::vector<std::string>{"Copia " + kJi + kJi + ".qorvex", "Copia " + kKan + kKan + ".qorvex"}));
 }
 
+// A document's path is measured in characters, each character beyond 1252 one, however long
+// the escape that carries it.
+TEST(FileNames, ADocumentPathBeyond1252IsMeasuredInCharacters) {
+  std::string longName;
+  for (int i = 0; i < 50; ++i) longName += kKan;
+  const std::string path = SystemFolder("docs " + longName) + "Copia.qorvex";
+  ASSERT_GT(text::FromSystemName(path).size(), 259u);
+  WithMainWindow([&](ui::Window w) {
+    AddShape(10, 10);
+    AnswerSystemFile(path);
+    ChooseMenu(w, kCommandSaveDocument);
+    EXPECT_EQ(MessagesShown().size(), 1u) << "only the start-up question";
+    EXPECT_EQ(SizeOf(path), 2086);
+    EXPECT_EQ(ShownCaption(w), "Copia.qorvex");
+  });
+}
+
 TEST(FileNames, LeerDocumentoReadsTheNameChosenAndShowsItAsItIs) {
   const std::string folder = SystemFolder("docs " + kKan);
   WriteSquareDocument(folder + "Relleno " + kKan + ".qorvex");
@@ -230,6 +247,22 @@ TEST(FileNames, InsertarImagenKeepsOnlyAPathTheDocumentCanHold) {
       }
     });
   }
+}
+
+// A line-text file of any name is read, and its path is measured in characters: each character
+// beyond 1252 counts one, however long the escape that carries it.
+TEST(FileNames, InsertarTextoLineadoReadsAFileOfAnyName) {
+  std::string longName;
+  for (int i = 0; i < 50; ++i) longName += kKan;
+  const std::string folder = SystemFolder("textos " + longName);
+  std::ofstream(folder + "notas " + kJi + ".txt") << "uno\ndos";
+  ASSERT_GT(text::FromSystemName(folder).size(), 273u);
+  WithMainWindow([&](ui::Window w) {
+    AnswerSystemFile(folder + "notas " + kJi + ".txt");
+    ChooseMenu(w, kCommandInsertLineTextLeft);
+    ASSERT_EQ(objectCount, 2);
+    EXPECT_STREQ(pageObjects[2].text, "uno\r\ndos\r\n");
+  });
 }
 
 TEST(FileNames, GrabarImagenWritesIntoAFolderOfAnyName) {
