@@ -145,17 +145,19 @@ TEST(FileNames, LeerDocumentoReadsTheNameChosenAndShowsItAsItIs) {
   });
 }
 
+// Also from a folder whose name is no UTF-8 at all, as an older system may have named it.
 TEST(FileNames, TheCommandLineOpensADocumentOfAnyName) {
-  const std::string folder = SystemFolder("docs " + kKan);
-  const std::string path = folder + "Relleno " + kKan + ".qorvex";
-  WriteSquareDocument(path);
-  for (const std::string& argument : {path, "\"" + path + "\""}) {
-    SCOPED_TRACE(argument);
-    WithMainWindow([&](ui::Window w) {
-      EXPECT_EQ(objectCount, 2);
-      EXPECT_EQ(gfx::Pixel(*pageBitmap, 60, 70), 0x0000FF);
-      EXPECT_EQ(ShownCaption(w), "Relleno " + kKan + ".qorvex");
-    }, {argument});
+  for (const std::string& folderName : {"docs " + kKan, std::string("docs caf\xE9")}) {
+    const std::string path = SystemFolder(folderName) + "Relleno " + kKan + ".qorvex";
+    WriteSquareDocument(path);
+    for (const std::string& argument : {path, "\"" + path + "\""}) {
+      SCOPED_TRACE(argument);
+      WithMainWindow([&](ui::Window w) {
+        EXPECT_EQ(objectCount, 2);
+        EXPECT_EQ(gfx::Pixel(*pageBitmap, 60, 70), 0x0000FF);
+        EXPECT_EQ(ShownCaption(w), "Relleno " + kKan + ".qorvex");
+      }, {argument});
+    }
   }
 }
 
