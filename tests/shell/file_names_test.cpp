@@ -161,6 +161,30 @@ TEST(FileNames, TheCommandLineOpensADocumentOfAnyName) {
   }
 }
 
+// A document's picture stored under another machine's path is found beside the document, in a
+// folder of any name.
+TEST(FileNames, ADocumentsPictureIsFoundBesideItInAFolderOfAnyName) {
+  const std::string folder = SystemFolder("formularios " + kKan);
+  QImage picture(30, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder + "logo.png"), "PNG"));
+  PageObject o{};
+  o.kind = kImage;
+  o.x = 50;
+  o.y = 60;
+  o.width = 30;
+  o.height = 20;
+  SetFixedField(o.imagePath, "C:\\Veluna\\ejemplos\\logo.png");
+  std::ofstream(folder + "con foto.qorvex", std::ios::binary)
+      << std::string(reinterpret_cast<const char*>(&o), sizeof o);
+  WithMainWindow([&](ui::Window) {
+    ASSERT_EQ(objectCount, 2);
+    EXPECT_NE(pageObjects[2].bitmapHandle, 0);
+    EXPECT_EQ(MessagesShown().size(), 1u) << MessagesShown().back().utf8;
+    EXPECT_EQ(gfx::Pixel(*pageBitmap, 60, 70), 0x0000FF);
+  }, {folder + "con foto.qorvex"});
+}
+
 // A database folder is linked whatever its name. The settings keep a name 1252 holds; one it
 // cannot hold is linked for the run, said so when it is linked, and stored as no link at all.
 TEST(FileNames, VincularLinksAFolderOfAnyNameAndKeepsOnlyWhatTheSettingsHold) {
