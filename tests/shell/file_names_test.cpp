@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,18 +48,27 @@ using testnames::SystemFolder;
 
 constexpr const char* kOverwrite = "El fichero Existe, Desea Sobrescribir ?";
 
-// A document of one blue square at (50, 60), written by the system's name.
-void WriteSquareDocument(const std::string& systemPath) {
+// A document of one object of `kind` at (50, 60), 20 x 20, written by the system's name; `fill`
+// gives it what its kind needs.
+void WriteOneObjectDocument(const std::string& systemPath, int32_t kind,
+                            const std::function<void(PageObject&)>& fill) {
   PageObject o{};
-  o.kind = kSquareOrCircle;
+  o.kind = kind;
   o.x = 50;
   o.y = 60;
   o.width = 20;
   o.height = 20;
-  o.backColor = 0x0000FF;
-  o.shapeType = 7001;
-  o.lineWidth = 1;
+  fill(o);
   std::ofstream(systemPath, std::ios::binary) << std::string(reinterpret_cast<const char*>(&o), sizeof o);
+}
+
+// A document of one red square at (50, 60).
+void WriteSquareDocument(const std::string& systemPath) {
+  WriteOneObjectDocument(systemPath, kSquareOrCircle, [](PageObject& o) {
+    o.backColor = 0x0000FF;
+    o.shapeType = 7001;
+    o.lineWidth = 1;
+  });
 }
 
 int TimesShown(const std::string& text) {
@@ -168,15 +178,9 @@ TEST(FileNames, ADocumentsPictureIsFoundBesideItInAFolderOfAnyName) {
   QImage picture(30, 20, QImage::Format_RGB32);
   picture.fill(Qt::red);
   ASSERT_TRUE(picture.save(QString::fromStdString(folder + "logo.png"), "PNG"));
-  PageObject o{};
-  o.kind = kImage;
-  o.x = 50;
-  o.y = 60;
-  o.width = 30;
-  o.height = 20;
-  SetFixedField(o.imagePath, "C:\\Veluna\\ejemplos\\logo.png");
-  std::ofstream(folder + "con foto.qorvex", std::ios::binary)
-      << std::string(reinterpret_cast<const char*>(&o), sizeof o);
+  WriteOneObjectDocument(folder + "con foto.qorvex", kImage, [](PageObject& o) {
+    SetFixedField(o.imagePath, "C:\\Veluna\\ejemplos\\logo.png");
+  });
   WithMainWindow([&](ui::Window) {
     ASSERT_EQ(objectCount, 2);
     EXPECT_NE(pageObjects[2].bitmapHandle, 0);
