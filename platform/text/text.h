@@ -35,11 +35,12 @@ std::string FromTextFile(std::string_view bytes, bool cut = false);
 // character 1252 holds as its 1252 byte (such names are byte for byte what they always were),
 // and carries each other character, and each byte of the system's name that is no UTF-8, as an
 // escape: the unassigned byte 0x81, the upper-case hex digits of the code point (or "X" and the
-// two hex digits of the raw byte), and 0x81 again. An escape holds no separator, no "*" or "?",
-// no blank and no lower-case letter, so splitting paths, tests of existence, upper-casing and
-// comparisons keep working on it; typed text never holds 0x81 (FromUtf8, FromUtf16). Only this
-// layer knows the escape: it becomes the system's bytes where a file is named to the system
-// (ToSystemName) and the character itself where a text is shown (ToUtf16, ToUtf8).
+// two hex digits of the raw byte), and 0x81 again. An escape holds no separator, no ".", "*",
+// "?" or quote, no blank and no lower-case letter, so splitting paths and extensions, tests of
+// existence, command lines, upper-casing and comparisons keep working on it; typed text never
+// holds 0x81 (FromUtf8, FromUtf16). Only this layer knows the escape: it becomes the system's
+// bytes where a file is named to the system (ToSystemName) and the character itself where a
+// text is shown (ToUtf16, ToUtf8).
 
 // The system's name (UTF-8 bytes on this system, of any validity) as the system's text.
 std::string FromSystemName(std::string_view bytes);
