@@ -32,7 +32,7 @@ void BrowseDocumentFile(ui::Window owner, std::string& path, int32_t mode) {
   spec.defaultExtension = "qorvex";
   spec.mustExist = mode == 0;
   path = ui::ChooseFile(owner, spec);
-  if (path.size() > kDocumentPathMaxChars) {
+  if (text::CountCharacters(path) > kDocumentPathMaxChars) {
     Tell(nullptr, "La ruta del documento es demasiado larga (m\xE1ximo " +
          std::to_string(kDocumentPathMaxChars) + " caracteres):\r\n" + path);
     path.clear();
@@ -56,7 +56,7 @@ void BrowseImageFile(ui::Window owner, std::string& path, int32_t mode) {
   path = ui::ChooseFile(owner, spec);
   // An image object keeps its path in a field of 259 characters: a longer one could not be
   // found again.
-  if (path.size() > kImagePathMaxChars) {
+  if (text::CountCharacters(path) > kImagePathMaxChars) {
     Tell(nullptr, "La ruta del fichero es demasiado larga (m\xE1ximo " + std::to_string(kImagePathMaxChars) +
          " caracteres):\r\n" + path);
     path.clear();
@@ -75,7 +75,7 @@ int32_t BrowseTextFile(ui::Window owner, std::string& path, int32_t mode) {
   spec.filters = {{"Texto", "*.*"}};
   // No default extension: every name is a text file here, and an open must name one that exists.
   spec.mustExist = true;
-  path = text::TrimBlanks(ui::ChooseFile(owner, spec)).substr(0, kTextFilePathLength);
+  path = text::LeftCharacters(text::TrimBlanks(ui::ChooseFile(owner, spec)), kTextFilePathLength);
   lastDocumentFolder = files::FolderOf(path);
   return path.empty() ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "platform/files/files.h"
 #include "platform/numbers/numbers.h"
 #include "platform/profile/profile.h"
+#include "platform/text/text.h"
 
 int32_t marginLeft = 10;
 int32_t marginRight = 10;
@@ -112,7 +113,12 @@ void GetDefault(const void* global) {
 }
 
 std::string SavedText(const Key& k) {
-  if (k.width == Width::Text) return *static_cast<std::string*>(k.global);
+  // A name the file's 1252 cannot hold is left out, never stored as another file's name; the
+  // link told the user so.
+  if (k.width == Width::Text) {
+    const std::string& value = *static_cast<std::string*>(k.global);
+    return text::IsPlain1252(value) ? value : std::string();
+  }
   if (k.width == Width::I16) return numbers::SettingsNumberText(*static_cast<int16_t*>(k.global));
   return numbers::SettingsNumberText(*static_cast<int32_t*>(k.global));
 }

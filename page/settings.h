@@ -21,7 +21,8 @@ extern int32_t printColorMode;   // 1 monochrome, 2 colour
 extern int32_t printQuality;     // 1 draft .. 4 high
 extern int16_t paperWidthMm;
 extern int16_t paperHeightMm;
-extern std::string linkedDatabaseFolder;   // ends with a separator; "" when none is linked
+extern std::string linkedDatabaseFolder;   // ends with a separator; "" when none is linked;
+                                           // saved empty when 1252 cannot hold its name
 extern int32_t ambientColorOn;   // 1: the area inside the margins is filled
 extern int32_t ambientColor;
 

@@ -20,7 +20,7 @@ std::string JoinArguments(int argc, char** argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';
-    line += text::FromUtf8(argv[i]);
+    line += text::FromSystemName(argv[i]);
   }
   return line;
 }

@@ -26,6 +26,7 @@
 #include "page/settings.h"
 #include "page/shared_helpers.h"
 #include "platform/desktop/desktop.h"
+#include "platform/text/text.h"
 #include "program/canvas.h"
 #include "program/startup.h"
 
@@ -52,6 +53,15 @@ bool RanInsertDialog(int32_t& openFlag, int (*show)(ui::Window), const int32_t& 
   show(nullptr);
   if (clearGuardHere) openFlag = 0;
   return accepted == 1;
+}
+
+void TellImagePathNotKept(std::string_view path) {
+  Tell(nullptr, "La imagen <" + std::string(path) +
+                    "> se ha insertado, pero su nombre tiene caracteres que el documento no "
+                    "puede guardar ...\r\n"
+                    "Al leer el documento otra vez, el objeto estar\xE1 sin imagen: para "
+                    "conservarla, d\xE9 al fichero un nombre sin esos caracteres e ins\xE9rtela "
+                    "de nuevo.");
 }
 
 void ShowInsertedObject() {
@@ -187,7 +197,12 @@ void InsertImage(ui::Window window) {
   o.height = loadedImageHeight;
   o.backColor = gfx::kWhite;
   o.bitmapHandle = image;
-  SetFixedField(o.imagePath, path);
+  // The document keeps the path in 1252: a name it cannot hold is not kept at all, and the user
+  // learns now that the picture will not come back with the document.
+  if (text::IsPlain1252(path))
+    SetFixedField(o.imagePath, path);
+  else
+    TellImagePathNotKept(path);
 }
 
 void InsertAdminControl() {

@@ -7,6 +7,7 @@
 #include "page/painter.h"
 #include "page/settings.h"
 #include "page/start_values.h"
+#include "platform/text/text.h"
 
 using namespace link_dialog_ids;
 
@@ -25,12 +26,23 @@ void TellLinkTested(LinkTestResult result) {
   if (onDatabaseLinkTested) onDatabaseLinkTested(result);
 }
 
-void TestFolder(ui::Window window, bool chosen) {
+LinkTestResult TestFolder(ui::Window window, bool chosen) {
   const LinkTestResult result = ApplyDatabaseLinkTest(linkedDatabaseFolder);
   if (result == LinkTestResult::kLinked) ui::SetText(window, kFolder, linkedDatabaseFolder);
   if (chosen && result == LinkTestResult::kBadFormat)
     Tell(window, "La carpeta NO es una base de dato ...\r\nFormato erroneo ...");
   TellLinkTested(result);
+  return result;
+}
+
+// The settings file keeps the link in 1252: a folder whose name it cannot hold is linked for
+// this run only, and the user learns so when linking it rather than at the next start.
+void TellLinkNotKept(ui::Window window, std::string_view folder) {
+  Tell(window, "La base de datos <" + std::string(folder) +
+                   "> queda vinculada, pero el nombre de su carpeta tiene caracteres que "
+                   "Configuracion.ini no puede guardar ...\r\n"
+                   "Al abrir el programa otra vez no habr\xE1 ninguna base de datos vinculada: "
+                   "vinc\xFAlela de nuevo, o d\xE9 a la carpeta un nombre sin esos caracteres.");
 }
 
 void ChooseAnotherFolder(ui::Window window) {
@@ -40,7 +52,8 @@ void ChooseAnotherFolder(ui::Window window) {
   // A cancelled choice keeps the link as it was.
   if (folder.empty()) return;
   linkedDatabaseFolder = folder;
-  TestFolder(window, true);
+  if (TestFolder(window, true) == LinkTestResult::kLinked && !text::IsPlain1252(folder))
+    TellLinkNotKept(window, folder);
 }
 
 void OnCommand(ui::Window window, int id, intptr_t code) {

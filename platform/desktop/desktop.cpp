@@ -180,12 +180,12 @@ QString QuoteExecArgument(const QString& argument) {
 bool WriteFile(const QString& path, const QByteArray& data, std::string& error) {
   QFileInfo info(path);
   if (!QDir().mkpath(info.absolutePath())) {
-    error = "No se puede crear la carpeta " + text::FromQ(info.absolutePath());
+    error = "No se puede crear la carpeta " + text::NameFromQ(info.absolutePath());
     return false;
   }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-    error = "No se puede escribir " + text::FromQ(path) + " : " + text::FromQ(file.errorString());
+    error = "No se puede escribir " + text::NameFromQ(path) + " : " + text::FromQ(file.errorString());
     return false;
   }
   return true;
@@ -352,7 +352,7 @@ bool IsNameChar(char c, bool first) {
 
 std::string EnvironmentValue(const std::string& name) {
   const char* value = std::getenv(name.c_str());
-  return value ? text::FromQ(QString::fromLocal8Bit(value)) : std::string();
+  return value ? text::FromSystemName(value) : std::string();
 }
 
 std::vector<int> soundsRequested;
@@ -503,7 +503,7 @@ bool RegisterFileType(std::string_view extensionWithoutDot, std::string_view pro
       dataHome + "/icons/hicolor/48x48/mimetypes/" + QString(mimeType).replace('/', '-') + ".png";
   if (!QDir().mkpath(QFileInfo(iconPath).absolutePath()) ||
       !ResourceImage("#" + std::to_string(icon)).save(iconPath, "PNG")) {
-    error = "No se puede escribir " + text::FromQ(iconPath);
+    error = "No se puede escribir " + text::NameFromQ(iconPath);
     return false;
   }
   if (QDir().mkpath(QFileInfo(documentIconPath).absolutePath()))
@@ -532,7 +532,7 @@ std::string AssociatedOpenCommand(std::string_view extensionWithDot) {
   if (!exec) return {};
   QString command = UnescapeValue(*exec).trimmed();
   if (command.isEmpty()) return {};
-  return ExpandEnvironment(text::FromQ(command));
+  return ExpandEnvironment(text::NameFromQ(command));
 }
 
 void OpenWithApplication(std::string_view path, OpenerVerdict told) {
@@ -546,7 +546,7 @@ void OpenWithApplication(std::string_view path, OpenerVerdict told) {
   StartOpener(command, QFileInfo(file).absoluteFilePath(), told);
 }
 
-std::string ListFontAliasPath() { return text::FromQ(ListFontAliasFile()); }
+std::string ListFontAliasPath() { return text::NameFromQ(ListFontAliasFile()); }
 
 bool InstallListFontAlias(std::string& error) {
   error.clear();

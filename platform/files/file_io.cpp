@@ -79,7 +79,7 @@ std::string WithSlashes(std::string_view path) {
   return p;
 }
 
-std::string OsPath(std::string_view path) { return text::ToUtf8(WithSlashes(path)); }
+std::string OsPath(std::string_view path) { return text::ToSystemName(WithSlashes(path)); }
 
 FileStamp StampOfStat(const struct stat& st) {
   constexpr int64_t kNs = 1000000000;

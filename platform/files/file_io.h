@@ -20,7 +20,7 @@ FileSeams& Seams();
 
 // A path with "\" made "/".
 std::string WithSlashes(std::string_view path);
-// The name the operating system knows: "/" separators, UTF-8 bytes.
+// The name the operating system knows: "/" separators, the system's own bytes.
 std::string OsPath(std::string_view path);
 
 FileStamp StampOfStat(const struct stat& st);

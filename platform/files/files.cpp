@@ -51,7 +51,7 @@ std::string ProgramPath() {
     if (n < 0) return {};
     if (static_cast<size_t>(n) < buffer.size()) {
       buffer.resize(static_cast<size_t>(n));
-      return text::FromUtf8(buffer);
+      return text::FromSystemName(buffer);
     }
     buffer.resize(buffer.size() * 2);
   }
@@ -65,7 +65,7 @@ std::string DataFolderFor(std::string_view programFolder) {
   const std::string folder = ConfigHome() + "/veluna/";
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  return text::FromUtf8(folder);
+  return text::FromSystemName(folder);
 }
 
 std::string DataFolder() {

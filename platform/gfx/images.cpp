@@ -43,8 +43,9 @@ const QImage* Find(ImageKey key) {
   return found == Images().images.end() ? nullptr : &found->second;
 }
 
-// Messages are written here in UTF-8 and handed out as 1252 text.
-std::string Message(const QString& text) { return text::FromQ(text); }
+// Messages are written here in UTF-8 and handed out as the system's text, the names they
+// show kept whole.
+std::string Message(const QString& text) { return text::NameFromQ(text); }
 
 QString ReadProblem(QImageReader::ImageReaderError error) {
   switch (error) {

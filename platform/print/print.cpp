@@ -40,7 +40,7 @@ bool PrintOn(const QString& printerName, std::optional<QString> pdfPath, const g
   QPrinter printer(settings.quality >= 3 ? QPrinter::HighResolution : QPrinter::ScreenResolution);
   if (pdfPath) {
     // Writing into a FIFO would wait for a reader for ever; a device is no file to keep.
-    const std::string path = text::FromQ(*pdfPath);
+    const std::string path = text::NameFromQ(*pdfPath);
     if (files::FileExists(path) && files::FileLength(path) < 0) {
       Fail(error, files::kNotRegularFile, "No se puede escribir el archivo " + path + " (no es un fichero normal)");
       return false;
@@ -63,7 +63,7 @@ bool PrintOn(const QString& printerName, std::optional<QString> pdfPath, const g
   QPainter painter;
   if (!painter.begin(&printer)) {
     Fail(error, EIO,
-         pdfPath ? "No se puede escribir el archivo " + text::FromQ(*pdfPath)
+         pdfPath ? "No se puede escribir el archivo " + text::NameFromQ(*pdfPath)
                  : "No se puede imprimir en la impresora " + text::FromQ(printerName));
     return false;
   }
@@ -108,7 +108,7 @@ bool PrintPageBitmapToPdf(const gfx::Surface& page, const PrintSettings& setting
     return false;
   }
   const QString file = text::PathToQ(pdfPath);
-  return PrintOn(kPdfPrinterName, file, page, settings, text::FromQ(QFileInfo(file).fileName()),
+  return PrintOn(kPdfPrinterName, file, page, settings, text::NameFromQ(QFileInfo(file).fileName()),
                  error);
 }
 
@@ -133,7 +133,7 @@ bool ChoosePrinter(ui::Window, PrinterChoice& choice) {
   dialog.setWindowTitle(QStringLiteral("Imprimir"));
   if (dialog.exec() != QDialog::Accepted) return false;
   if (printer.outputFormat() == QPrinter::PdfFormat) {
-    choice.pdfPath = text::FromQ(printer.outputFileName());
+    choice.pdfPath = text::NameFromQ(printer.outputFileName());
     choice.printerName.clear();
   } else {
     choice.printerName = text::FromQ(printer.printerName());

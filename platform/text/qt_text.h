@@ -1,5 +1,6 @@
 // 1252 texts to and from Qt's strings. Only the platform layer includes this.
 #pragma once
+#include <QFile>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 namespace text {
 
+// The text as it is shown: a name's escapes as the characters they stand for.
 inline QString ToQ(std::string_view cp1252) {
   std::u16string u = ToUtf16(cp1252);
   return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
@@ -26,7 +28,17 @@ inline std::string FromQ(const QString& s, std::u16string& lost) {
                    '?', lost);
 }
 
-// A file path for Qt: 1252 bytes as the file system's own UTF-8 names.
-inline QString PathToQ(std::string_view cp1252) { return ToQ(cp1252); }
+// A name Qt took from the system (a chooser's choice, a folder of the environment) as the
+// system's text, every character kept.
+inline std::string NameFromQ(const QString& name) {
+  const QByteArray bytes = QFile::encodeName(name);
+  return FromSystemName(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+// A file's name for Qt: the name the system knows, as Qt decodes the system's names.
+inline QString PathToQ(std::string_view name) {
+  const std::string bytes = ToSystemName(name);
+  return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
 
 }  // namespace text

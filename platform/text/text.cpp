@@ -1,5 +1,7 @@
 #include "platform/text/text.h"
 
+#include <cstdint>
+
 namespace text {
 namespace {
 
@@ -36,10 +38,106 @@ void AppendUtf8(std::string& out, char32_t cp) {
   } else if (cp < 0x800) {
     out += static_cast<char>(0xC0 | (cp >> 6));
     out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
+  } else if (cp < 0x10000) {
     out += static_cast<char>(0xE0 | (cp >> 12));
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+void AppendUtf16(std::u16string& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out += static_cast<char16_t>(cp);
+  } else {
+    out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  }
+}
+
+// The byte that opens and closes a name's escape: one of the five 1252 leaves unassigned.
+constexpr char kEscape = '\x81';
+constexpr char kRawByteMark = 'X';
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The 1252 byte a typed or converted character becomes; false when it has none here.
+bool TypedByteOf(char32_t cp, char& out) { return ByteOf(cp, out) && out != kEscape; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AppendHex(std::string& out, uint32_t value, int minDigits) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = kDigits[value & 0xF];
+    value >>= 4;
+  } while (value != 0 || n < minDigits);
+  while (n > 0) out += digits[--n];
+}
+
+void AppendCharacterEscape(std::string& out, char32_t cp) {
+  out += kEscape;
+  AppendHex(out, cp, 1);
+  out += kEscape;
+}
+
+void AppendRawByteEscape(std::string& out, unsigned char b) {
+  out += kEscape;
+  out += kRawByteMark;
+  AppendHex(out, b, 2);
+  out += kEscape;
+}
+
+enum class Escaped { kNone, kCharacter, kRawByte };
+
+// The escape that starts at `i`, in the one form FromSystemName writes, with `i` moved past it;
+// the code point of a character, or the byte of a raw byte, in `value`. kNone leaves `i` as it
+// was: the byte there is itself.
+Escaped ReadEscape(std::string_view s, size_t& i, char32_t& value) {
+  // The longest escape holds six hex digits between its two bytes.
+  constexpr size_t kLongestInside = 6;
+  if (s[i] != kEscape) return Escaped::kNone;
+  const size_t close = s.substr(i + 1, kLongestInside + 1).find(kEscape);
+  if (close == std::string_view::npos) return Escaped::kNone;
+  std::string_view inside = s.substr(i + 1, close);
+  const bool raw = !inside.empty() && inside[0] == kRawByteMark;
+  if (raw) inside.remove_prefix(1);
+  if (raw ? inside.size() != 2 : inside.empty() || inside[0] == '0')
+    return Escaped::kNone;
+  char32_t v = 0;
+  for (char c : inside) {
+    const int digit = HexValue(c);
+    if (digit < 0) return Escaped::kNone;
+    v = v * 16 + static_cast<char32_t>(digit);
+  }
+  char byte;
+  if (raw ? v < 0x80
+          : (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF) || TypedByteOf(v, byte)))
+    return Escaped::kNone;
+  value = v;
+  i += close + 2;
+  return raw ? Escaped::kRawByte : Escaped::kCharacter;
+}
+
+// The text as shown: each 1252 byte as its character, each escape as what it stands for.
+template <typename Append>
+void ShowEach(std::string_view cp1252, Append append) {
+  for (size_t i = 0; i < cp1252.size();) {
+    char32_t value;
+    switch (ReadEscape(cp1252, i, value)) {
+      case Escaped::kCharacter: append(value); break;
+      case Escaped::kRawByte: append(kReplacement); break;
+      case Escaped::kNone: append(CodePointOf(static_cast<unsigned char>(cp1252[i++]))); break;
+    }
   }
 }
 
@@ -142,14 +240,14 @@ std::string Trim(std::string_view s, Pred pred) {
 std::string ToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size() + cp1252.size() / 4);
-  for (char c : cp1252) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
+  ShowEach(cp1252, [&out](char32_t cp) { AppendUtf8(out, cp); });
   return out;
 }
 
 std::u16string ToUtf16(std::string_view cp1252) {
   std::u16string out;
   out.reserve(cp1252.size());
-  for (char c : cp1252) out += static_cast<char16_t>(CodePointOf(static_cast<unsigned char>(c)));
+  ShowEach(cp1252, [&out](char32_t cp) { AppendUtf16(out, cp); });
   return out;
 }
 
@@ -160,9 +258,69 @@ std::string FromUtf8(std::string_view utf8, char fallback) {
   char32_t cp;
   while (i < utf8.size()) {
     char c;
-    out += NextUtf8(utf8, i, cp) == Utf8Step::kCharacter && ByteOf(cp, c) ? c : fallback;
+    out += NextUtf8(utf8, i, cp) == Utf8Step::kCharacter && TypedByteOf(cp, c) ? c : fallback;
   }
   return out;
+}
+
+std::string FromSystemName(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  char32_t cp;
+  while (i < bytes.size()) {
+    const size_t start = i;
+    char c;
+    if (NextUtf8(bytes, i, cp) != Utf8Step::kCharacter) {
+      // Each byte the broken sequence spoiled is kept as it is, so the name stays the same.
+      for (size_t k = start; k < i; ++k) AppendRawByteEscape(out, static_cast<unsigned char>(bytes[k]));
+    } else if (TypedByteOf(cp, c)) {
+      out += c;
+    } else {
+      AppendCharacterEscape(out, cp);
+    }
+  }
+  return out;
+}
+
+std::string ToSystemName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size() + name.size() / 4);
+  for (size_t i = 0; i < name.size();) {
+    char32_t value;
+    switch (ReadEscape(name, i, value)) {
+      case Escaped::kCharacter: AppendUtf8(out, value); break;
+      case Escaped::kRawByte: out += static_cast<char>(value); break;
+      case Escaped::kNone: AppendUtf8(out, CodePointOf(static_cast<unsigned char>(name[i++]))); break;
+    }
+  }
+  return out;
+}
+
+bool IsPlain1252(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    char32_t value;
+    if (ReadEscape(name, i, value) != Escaped::kNone) return false;
+  }
+  return true;
+}
+
+size_t CountCharacters(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++count) {
+    char32_t value;
+    if (ReadEscape(text, i, value) == Escaped::kNone) ++i;
+  }
+  return count;
+}
+
+std::string LeftCharacters(std::string_view text, size_t count) {
+  size_t i = 0;
+  for (size_t taken = 0; i < text.size() && taken < count; ++taken) {
+    char32_t value;
+    if (ReadEscape(text, i, value) == Escaped::kNone) ++i;
+  }
+  return std::string(text.substr(0, i));
 }
 
 std::string FromTextFile(std::string_view bytes, bool cut) {
@@ -203,7 +361,7 @@ std::string FromUtf16(std::u16string_view utf16, char fallback, std::u16string& 
   for (size_t i = 0; i < utf16.size(); ++i) {
     const char16_t u = utf16[i];
     char c;
-    if (ByteOf(u, c)) {
+    if (TypedByteOf(u, c)) {
       out += c;
       continue;
     }

@@ -215,7 +215,7 @@ std::string ChooseFile(Window owner, const FileDialogSpec& spec) {
     std::unique_ptr<QFileDialog> dialog(MakeFileDialog(spec));
     ShowOverOwner(dialog.get(), owner);
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-      chosen = text::FromQ(dialog->selectedFiles().first());
+      chosen = text::NameFromQ(dialog->selectedFiles().first());
   }
   return WithDefaultExtension(chosen, spec);
 }
@@ -243,7 +243,7 @@ std::string ChooseFolder(Window owner, std::string_view title) {
     std::unique_ptr<QFileDialog> dialog(MakeFolderDialog(title));
     ShowOverOwner(dialog.get(), owner);
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-      folder = text::FromQ(dialog->selectedFiles().first());
+      folder = text::NameFromQ(dialog->selectedFiles().first());
   }
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;

@@ -242,7 +242,8 @@ void SetCaption(Window window, std::string_view value) {
 
 std::string Caption(Window window) {
   if (!IsLive(window) || !window->widget) return {};
-  return window->isDialog ? text::FromQ(window->widget->windowTitle()) : TextOf(window);
+  // A title is the program's own text, often a file's name: it reads back as it was set.
+  return window->isDialog ? text::NameFromQ(window->widget->windowTitle()) : TextOf(window);
 }
 
 void SetText(Window dialog, int id, std::string_view value) {

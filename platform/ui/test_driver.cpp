@@ -99,6 +99,11 @@ void TypeQText(Window dialog, int id, QString q) {
   }
 }
 
+// A name of the system's as a chooser hands it over: through Qt's string of it.
+std::string ChosenName(std::string_view bytes) {
+  return text::NameFromQ(QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+}
+
 }  // namespace
 
 void Begin() {
@@ -122,6 +127,8 @@ const std::vector<Shown>& MessagesShown() { return Test().shown; }
 void AnswerFile(std::string path) { Test().files.push_back(std::move(path)); }
 void AnswerColour(gfx::Colour c) { Test().colours.push_back(c); }
 void AnswerFolder(std::string path) { Test().folders.push_back(std::move(path)); }
+void AnswerSystemFile(std::string_view bytes) { Test().files.push_back(ChosenName(bytes)); }
+void AnswerSystemFolder(std::string_view bytes) { Test().folders.push_back(ChosenName(bytes)); }
 void AnswerFont(bool ok, FontChoice choice) { Test().fonts.emplace_back(ok, std::move(choice)); }
 const FileDialogSpec& LastFileDialog() { return Test().lastFile; }
 
@@ -176,6 +183,11 @@ void Key(Window control, intptr_t virtualKey) {
 bool Grab(Window window, std::string_view pngPath) {
   if (!IsLive(window) || !window->widget) return false;
   return window->widget->grab().save(text::PathToQ(pngPath), "PNG");
+}
+
+std::string ShownCaption(Window window) {
+  if (!IsLive(window) || !window->widget) return {};
+  return window->widget->windowTitle().toStdString();
 }
 
 FontChoice ControlFont(Window dialog, int id) {

@@ -345,6 +345,10 @@ const std::vector<Shown>& MessagesShown();
 void AnswerFile(std::string path);       // "": cancelled
 void AnswerColour(gfx::Colour c);        // -1: cancelled
 void AnswerFolder(std::string path);     // "": cancelled
+// The file or folder a user picks in the chooser, named by the system's own bytes (UTF-8 on
+// this system, any character), taken as the real chooser takes it.
+void AnswerSystemFile(std::string_view bytes);
+void AnswerSystemFolder(std::string_view bytes);
 void AnswerFont(bool ok, FontChoice choice = {});
 // What the last file dialog was asked with.
 const FileDialogSpec& LastFileDialog();
@@ -364,6 +368,8 @@ void Key(Window control, intptr_t virtualKey);
 // Timers fire only when a test says so.
 bool FireTimer(Window window, int id);             // false when the timer is not running
 bool TimerRunning(Window window, int id);
+// A window's title as the screen shows it, in UTF-8, characters beyond 1252 included.
+std::string ShownCaption(Window window);
 // The window as the screen would show it, saved as a PNG.
 bool Grab(Window window, std::string_view pngPath);
 // The font a control shows its text in: the face the system found, the size in points and

@@ -25,6 +25,7 @@
 #include "platform/text/text.h"
 #include "search/search_engine.h"
 #include "tests/search/search_fixture.h"
+#include "tests/support/system_names.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 
@@ -191,6 +192,28 @@ TEST_F(RecordListFileTest, WithoutColumnsEveryLineIsALineBreak) {
   const RecordListOutcome outcome = Write();
   ASSERT_EQ(outcome.error, 0);
   EXPECT_EQ(testfiles::ReadRaw(outcome.path), std::string(kHeader) + "\\line \r\n\\line \r\n}\r\n");
+}
+
+// A database and a data folder whose names 1252 cannot hold: the list reads the one and is
+// written into the other, and the file opened is the file written.
+TEST_F(RecordListFileTest, AListIsWrittenBesideTheSettingsWhateverTheFoldersAreCalled) {
+  const std::string& kan = testnames::kKan;
+  const std::string database = testnames::SystemFolder("Socios " + kan);
+  const std::vector<searchtest::Field> fields = {{"Nombre"}};
+  testfiles::WriteRaw(database + "Socios " + kan + ".z04", searchtest::DefinitionBytes(fields));
+  testfiles::WriteRaw(database + "Socios " + kan + ".zbd", searchtest::CellsOf(fields, {{"Ana"}}));
+  linkedDatabaseFolder = text::FromSystemName(database);
+  const std::string data = testnames::SystemFolder("datos " + kan);
+  files::OverrideDataFolder(text::FromSystemName(data));
+  Find({1});
+  Choose({{"Nombre", 5}});
+  const RecordListOutcome outcome = Write();
+  ASSERT_EQ(outcome.error, 0);
+  const std::string name = "Lista 09-12-2026 - " + listFileStamp + ".rtf";
+  EXPECT_EQ(outcome.path, text::FromSystemName(data) + name);
+  EXPECT_EQ(opened_, std::vector<std::string>{outcome.path});
+  EXPECT_EQ(testnames::ReadSystemFile(data + name),
+            std::string(kHeader) + "\\f0\\fs16 Ana\\line \r\n}\r\n");
 }
 
 TEST_F(RecordListFileTest, ATakenNameGetsAnotherStampAndTheOldFileStaysAsItWas) {

@@ -17,22 +17,6 @@
 
 namespace {
 
-PageObject& AddBox(int x, int y, int w, int h) {
-  ++objectCount;
-  PageObject& o = pageObjects[objectCount];
-  o = PageObject{};
-  o.kind = kSquareOrCircle;
-  o.x = x;
-  o.y = y;
-  o.width = w;
-  o.height = h;
-  o.backColor = 0x0000FF;
-  o.borderColor = 0;
-  o.shapeType = 7001;
-  o.lineWidth = 1;
-  return o;
-}
-
 TEST(Canvas, KeysScrollWithinHalfAPage) {
   struct Case { int32_t from; intptr_t key; int32_t to; };
   const Case cases[] = {

@@ -39,21 +39,6 @@ bool Opened(const std::string& caption) {
   return std::find(d.begin(), d.end(), caption) != d.end();
 }
 
-PageObject& AddShape(int x, int y) {
-  ++objectCount;
-  PageObject& o = pageObjects[objectCount];
-  o = PageObject{};
-  o.kind = kSquareOrCircle;
-  o.x = x;
-  o.y = y;
-  o.width = 40;
-  o.height = 30;
-  o.backColor = 0xFF0000;
-  o.shapeType = 7001;
-  o.lineWidth = 1;
-  return o;
-}
-
 // Each guarded command does nothing while its dialog's flag is set.
 TEST(MainWindow, GuardedCommandsDoNothingWhileTheirDialogIsOpen) {
   struct Case { int32_t* flag; int command; const char* caption; };

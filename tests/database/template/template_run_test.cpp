@@ -11,7 +11,9 @@
 #include "database/template/template_tokens.h"
 #include "platform/files/files.h"
 #include "platform/files/testing/file_faults.h"
+#include "platform/text/text.h"
 #include "tests/database/template/fixture_environment.h"
+#include "tests/support/system_names.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 
@@ -178,6 +180,23 @@ TEST_F(TemplateRunTest, OutputIntoAFolderStopsTheRun) {
                               " &r := %WOUT &f &t &c ; OUT &r ;"),
                 files::ErrorText(EISDIR));
   EXPECT_TRUE(std::filesystem::is_directory(data + "Socios"));
+}
+
+// Scripts, the databases they name and the files they write are found in a data folder whose
+// name 1252 cannot hold (a home folder so named), and a missing script is named as it is.
+TEST(TemplateDataFolder, ScriptsFindTheirDatabasesAndWriteInADataFolderOfAnyName) {
+  const std::string folder = testnames::SystemFolder("datos " + testnames::kKan);
+  for (const auto& db : templatetest::FixtureDatabases()) templatetest::WriteFixtureDatabase(folder, db);
+  FixtureEnvironment env{text::FromSystemName(folder)};
+  testfiles::WriteRaw(folder + "Lista", "[Socios] ; &f := ~lista.txt ; &c := 1 ; R^ ; &n := #Nombre ;"
+                                       " &r := %WOUT &f &n &c ; ^R ; OUT &r ;");
+  const templates::TemplateOutcome outcome = templates::RunTemplateScript("Lista", env);
+  EXPECT_TRUE(outcome.done) << outcome.error;
+  EXPECT_EQ(testnames::ReadSystemFile(folder + "lista.txt"), "Ana\r\nLuis\r\nEva\r\n");
+  EXPECT_EQ(env.opened, std::vector<std::string>(3, text::FromSystemName(folder) + "lista.txt"));
+
+  const templates::TemplateOutcome missing = templates::RunTemplateScript("Falta", env);
+  EXPECT_EQ(text::ToUtf8(missing.error), "El fichero " + folder + "Falta\r\nNo existe ..");
 }
 
 TEST(TemplateOutputFile, LinesAreAppendedWithCrLf) {

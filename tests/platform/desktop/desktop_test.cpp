@@ -109,6 +109,7 @@ TEST(Association, ProgramPathsAreQuotedForTheExecLine) {
       {"/opt/100%/veluna", "\"/opt/100%%/veluna\" %f"},
       {"/opt/a$HOME/veluna", "\"/opt/a\\$HOME/veluna\" %f"},
       {"/opt/say \"hi\"/veluna", "\"/opt/say \\\"hi\\\"/veluna\" %f"},
+      {"/opt/\x81" "6F22\x81/veluna", "\"/opt/\x81" "6F22\x81/veluna\" %f"},
   };
   for (const Case& c : cases) {
     Register(c.program);
@@ -122,6 +123,9 @@ TEST(Association, ProgramPathsAreQuotedForTheExecLine) {
   EXPECT_EQ(desktop::AssociatedOpenCommand(".qorvex"), "\"/opt/back\\\\slash/veluna\" %f");
   Register("/opt/Dise\xF1o/veluna");
   EXPECT_NE(Slurp(EntryPath()).find("Exec=\"/opt/Dise\xC3\xB1o/veluna\" %f"), std::string::npos);
+  // A folder whose name 1252 cannot hold is written as the system names it.
+  Register("/opt/\x81" "6F22\x81/veluna");
+  EXPECT_NE(Slurp(EntryPath()).find("Exec=\"/opt/\xE6\xBC\xA2/veluna\" %f"), std::string::npos);
 }
 
 TEST(Association, OtherLinesOfMimeAppsListAreKept) {
@@ -352,6 +356,17 @@ TEST_F(OpenerTest, TheOpenersEndSaysWhetherTheFileOpened) {
   desktop::testing::UseOpener(Opener("opens", cases[0].body));
   EXPECT_EQ(Verdict(document_ + ".missing"), std::optional(Opened::No));
   EXPECT_FALSE(std::filesystem::exists(asked));
+}
+
+// The opener is handed the file by the name the system knows, whatever characters it holds.
+TEST_F(OpenerTest, TheOpenerIsHandedTheFilesOwnName) {
+  const std::string folder = testenv::Folder() + "abierto \xE6\xBC\xA2/";
+  Spit(folder + "Lista \xF0\x9F\x98\x80.rtf", "{\\rtf1 }");
+  const std::string asked = testenv::Folder() + "openers/asked";
+  desktop::testing::UseOpener(Opener("opens", "printf '%s' \"$*\" >'" + asked + "'; exit 0"));
+  const std::string name = testenv::Folder() + "abierto \x81" "6F22\x81/Lista \x81" "1F600\x81.rtf";
+  EXPECT_EQ(Verdict(name), std::optional(Opened::Yes));
+  EXPECT_EQ(Slurp(asked), folder + "Lista \xF0\x9F\x98\x80.rtf");
 }
 
 // As on a loaded machine, where xdg-open took seconds to find that nothing takes the file.

@@ -3,6 +3,7 @@
 #include "platform/files/record_file.h"
 #include "platform/files/testing/file_faults.h"
 #include "platform/files/text_files.h"
+#include "platform/text/text.h"
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "tests/platform/files/folder_names.h"
+#include "tests/support/system_names.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 
@@ -153,6 +155,80 @@ TEST(Files, NamesAre1252OutsideAndUtf8OnDisk) {
   EXPECT_EQ(files::FileLength(dir + name1252), 3);
   EXPECT_EQ(files::DeleteFile(dir + name1252), 0);
   EXPECT_TRUE(NamesIn(dir).empty());
+}
+
+// A file whose name 1252 cannot hold, or whose name is no UTF-8 at all, is the very file each
+// call names: made, found, measured, stamped, read, appended to, copied over and deleted.
+TEST(Files, NamesBeyond1252NameTheirOwnFiles) {
+  const std::string dir = testenv::NewFolder("names beyond");
+  const std::string systemDir = text::ToSystemName(dir);
+  struct Case {
+    const char* what;
+    std::string system;   // the name as the file system holds it
+  };
+  const Case cases[] = {
+      {"cjk", "Copia \xE6\xBC\xA2\xE6\xBC\xA2.qorvex"},
+      {"emoji", "\xF0\x9F\x98\x80 caras.txt"},
+      {"a byte that is no utf-8", "caf\xE9.txt"},
+      {"in a folder beyond 1252", "Datos \xE6\xBC\xA2/Datos \xE6\xBC\xA2.zbd"},
+  };
+  fs::create_directory(systemDir + "Datos \xE6\xBC\xA2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir + text::FromSystemName(c.system);
+    // A file of a name that looks alike but is not the same must be left alone.
+    WriteRaw(systemDir + "Copia ??.qorvex", "other");
+
+    ASSERT_EQ(files::AppendLine(path, "uno"), 0);
+    EXPECT_TRUE(fs::exists(systemDir + c.system));
+    EXPECT_TRUE(files::FileExists(path));
+    EXPECT_EQ(files::FileLength(path), 5);
+    files::FileStamp stamp;
+    ASSERT_TRUE(files::StampOf(path, stamp));
+    struct stat st;
+    ASSERT_EQ(stat((systemDir + c.system).c_str(), &st), 0);
+    EXPECT_EQ(stamp.inode, static_cast<uint64_t>(st.st_ino));
+    EXPECT_EQ(ReadRaw(path), "uno\r\n");
+
+    files::RecordFile records;
+    ASSERT_EQ(records.Open(path, 5), 0);
+    ASSERT_EQ(records.Append("dos\r\n"), 0);
+    records.Close();
+    ASSERT_EQ(files::WriteAllAtomically(path, ReadRaw(path) + "tres"), 0);
+    EXPECT_EQ(testnames::ReadSystemFile(systemDir + c.system), "uno\r\ndos\r\ntres");
+
+    EXPECT_EQ(files::SetNormalAttributes(path), 0);
+    EXPECT_EQ(files::DeleteFile(path), 0);
+    EXPECT_FALSE(fs::exists(systemDir + c.system));
+    EXPECT_EQ(ReadRaw(dir + "Copia ??.qorvex"), "other");
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"Copia ??.qorvex", "Datos \xE6\xBC\xA2"}));
+  }
+}
+
+// A program kept in a folder beyond 1252 finds itself there: this very test, run from such a
+// folder.
+TEST(Folders, AProgramInAFolderBeyond1252FindsItself) {
+  const std::string folder = testenv::Folder() + "\xE6\xBC\xA2 programa/";
+  fs::create_directories(folder);
+  const std::string program = folder + "files_tests";
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  std::error_code linked;
+  fs::create_hard_link(self, program, linked);
+  if (linked) fs::copy_file(self, program);
+  const std::string run = "'" + program + "' --gtest_filter=Folders.ProgramPathAndFolder >/dev/null 2>&1";
+  EXPECT_EQ(std::system(run.c_str()), 0);
+}
+
+// The folders beside the program follow the user's home folder whatever its name.
+TEST(Folders, AHomeFolderBeyond1252HoldsTheDataFolder) {
+  const std::string home = text::ToSystemName(testenv::Folder()) + "\xE6\xBC\xA2 y jos\xC3\xA9";
+  ASSERT_EQ(setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1), 0);
+  const std::string folder = files::DataFolderFor("/nonexistent/program/");
+  EXPECT_EQ(folder, testenv::Folder() + "\x81" "6F22\x81 y jos\xE9/.config/veluna/");
+  EXPECT_TRUE(fs::is_directory(home + "/.config/veluna"));
+  ASSERT_EQ(files::AppendLine(folder + "Fiestas.log", "x"), 0);
+  EXPECT_TRUE(fs::exists(home + "/.config/veluna/Fiestas.log"));
+  setenv("XDG_CONFIG_HOME", (testenv::Folder() + "config").c_str(), 1);
 }
 
 TEST(Files, DeleteAttributesAndLength) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -13,10 +14,14 @@ std::string AllBytes() {
   return s;
 }
 
-TEST(Text, EveryByteRoundTripsThroughUtf8AndUtf16) {
+// Every byte but 0x81, which opens a name's escape and so is never taken from typed text: it
+// shows as its C1 control and comes back as the fallback.
+TEST(Text, EveryByteButTheEscapesRoundTripsThroughUtf8AndUtf16) {
   const std::string all = AllBytes();
-  EXPECT_EQ(text::FromUtf8(text::ToUtf8(all)), all);
-  EXPECT_EQ(text::FromUtf16(text::ToUtf16(all)), all);
+  std::string back = all;
+  back[0x81] = '?';
+  EXPECT_EQ(text::FromUtf8(text::ToUtf8(all)), back);
+  EXPECT_EQ(text::FromUtf16(text::ToUtf16(all)), back);
   EXPECT_EQ(text::ToUtf16(all).size(), 256u);
 }
 
@@ -209,4 +214,118 @@ TEST(Text, ATextFileTellsWhichOfItsCharactersBecameQuestionMarks) {
   }
   // The characters counted are those of the converted text.
   EXPECT_EQ(text::FromTextFile(utf8), "? ? ? \xE9? ?");
+}
+
+// A name as the system has it, as the system's text, as it is shown, and whether a file of the
+// system's 1252 format can store it.
+TEST(Names, TheSystemsNamesTravelAsTextAndComeBackWhole) {
+  struct Case {
+    const char* what;
+    std::string system;   // the bytes the file system holds
+    std::string text;     // what the program carries
+    std::string shown;    // UTF-8 as a title or a message shows it
+    bool plain;
+  };
+  const Case cases[] = {
+      {"ascii", "/home/ana/forma.qorvex", "/home/ana/forma.qorvex", "/home/ana/forma.qorvex", true},
+      {"within 1252", "/home/jos\xC3\xA9/A\xC3\xB1o \xE2\x82\xAC.qorvex", "/home/jos\xE9/A\xF1o \x80.qorvex",
+       "/home/jos\xC3\xA9/A\xC3\xB1o \xE2\x82\xAC.qorvex", true},
+      {"an unassigned byte's control", "a\xC2\x8D" "b", "a\x8D" "b", "a\xC2\x8D" "b", true},
+      {"cjk", "Copia \xE6\xBC\xA2\xE6\xBC\xA2.qorvex", "Copia \x81" "6F22\x81\x81" "6F22\x81.qorvex",
+       "Copia \xE6\xBC\xA2\xE6\xBC\xA2.qorvex", false},
+      {"greek", "\xCE\xB1.txt", "\x81" "3B1\x81.txt", "\xCE\xB1.txt", false},
+      {"emoji", "x\xF0\x9F\x98\x80", "x\x81" "1F600\x81", "x\xF0\x9F\x98\x80", false},
+      {"the last code point", "\xF4\x8F\xBF\xBF", "\x81" "10FFFF\x81", "\xF4\x8F\xBF\xBF", false},
+      {"the escape's own control", "a\xC2\x81" "b", "a\x81" "81\x81" "b", "a\xC2\x81" "b", false},
+      {"a raw byte", "caf\xE9", "caf\x81XE9\x81", "caf\xEF\xBF\xBD", false},
+      {"a sequence broken by a plain character", "\xE6\xBC" "A", "\x81XE6\x81\x81XBC\x81" "A",
+       "\xEF\xBF\xBD\xEF\xBF\xBD" "A", false},
+      {"an overlong form", "\xC0\xAF", "\x81XC0\x81\x81XAF\x81", "\xEF\xBF\xBD\xEF\xBF\xBD", false},
+      {"an encoded surrogate", "\xED\xA0\x80", "\x81XED\x81\x81XA0\x81\x81X80\x81",
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", false},
+      {"separators of both kinds", "C:\\Datos \xE6\xBC\xA2/a\\b", "C:\\Datos \x81" "6F22\x81/a\\b",
+       "C:\\Datos \xE6\xBC\xA2/a\\b", false},
+      {"empty", "", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(text::FromSystemName(c.system), c.text);
+    EXPECT_EQ(text::ToSystemName(c.text), c.system);
+    EXPECT_EQ(text::ToUtf8(c.text), c.shown);
+    EXPECT_EQ(text::IsPlain1252(c.text), c.plain);
+  }
+}
+
+// An escape holds nothing that splitting paths, tests of existence, extensions, command lines
+// or upper-casing look at, and comes back as the character or byte it stands for.
+TEST(Names, AnEscapeHoldsNothingPathsLookAt) {
+  std::vector<std::string> names;
+  for (const char* utf8 : {"\xC2\x81", "\xCE\xB1", "\xE6\xBC\xA2", "\xEF\xBF\xBD", "\xF0\x9F\x98\x80",
+                           "\xF4\x8F\xBF\xBF"})
+    names.push_back(utf8);
+  for (int b = 0x80; b <= 0xFF; ++b) names.push_back(std::string(1, static_cast<char>(b)));
+  for (const std::string& system : names) {
+    const std::string escaped = text::FromSystemName(system);
+    SCOPED_TRACE(escaped);
+    ASSERT_GT(escaped.size(), 1u);
+    EXPECT_EQ(escaped.find_first_of("/\\*?. \"abcdefghijklmnopqrstuvwxyz"), std::string::npos);
+    EXPECT_EQ(text::Upper(escaped), escaped);
+    EXPECT_EQ(text::ToSystemName(escaped), system);
+    EXPECT_EQ(text::CountCharacters(escaped), 1u);
+  }
+}
+
+// Typed or converted text never holds the escape's byte, and a 1252 text holding it in any
+// other form than an escape's is that byte, shown as its control.
+TEST(Names, TypedTextNeverMakesAnEscape) {
+  std::u16string lost;
+  EXPECT_EQ(text::FromUtf16(u"a\u0081" "6F22\u0081", '?', lost), "a?6F22?");
+  EXPECT_EQ(lost, u"\u0081");
+  EXPECT_EQ(text::FromUtf8("a\xC2\x81" "6F22\xC2\x81"), "a?6F22?");
+  EXPECT_EQ(text::FromTextFile("L\xC3\xADnea \xC2\x81" "41\xC2\x81"), "L\xEDnea ?41?");
+
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case notEscapes[] = {
+      {"\x81", "\xC2\x81"},
+      {"a\x81" "6F22", "a\xC2\x81" "6F22"},                               // never closed
+      {"\x81" "41\x81", "\xC2\x81" "41\xC2\x81"},                         // 1252 holds "A"
+      {"\x81" "6f22\x81", "\xC2\x81" "6f22\xC2\x81"},                     // lower-case digits
+      {"\x81" "06F22\x81", "\xC2\x81" "06F22\xC2\x81"},                   // a leading zero
+      {"\x81" "110000\x81", "\xC2\x81" "110000\xC2\x81"},                 // past the last
+      {"\x81" "D800\x81", "\xC2\x81" "D800\xC2\x81"},                     // a surrogate
+      {"\x81X41\x81", "\xC2\x81X41\xC2\x81"},                             // a raw ASCII byte
+      {"\x81XE\x81", "\xC2\x81XE\xC2\x81"},                               // one digit
+      {"\x81" "1234567\x81", "\xC2\x81" "1234567\xC2\x81"},               // seven digits
+  };
+  for (const Case& c : notEscapes) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(text::ToUtf8(c.text), c.shown);
+    EXPECT_TRUE(text::IsPlain1252(c.text));
+    EXPECT_EQ(text::ToSystemName(c.text), c.shown);
+  }
+}
+
+TEST(Names, CharactersAreCountedAndCutWholeAcrossEscapes) {
+  const std::string name = "Copia \x81" "6F22\x81\x81" "1F600\x81.q";
+  EXPECT_EQ(text::CountCharacters(name), 10u);
+  EXPECT_EQ(text::CountCharacters("A\xF1o"), 3u);
+  struct Case {
+    size_t count;
+    std::string left;
+  };
+  const Case cases[] = {
+      {0, ""},
+      {6, "Copia "},
+      {7, "Copia \x81" "6F22\x81"},
+      {8, "Copia \x81" "6F22\x81\x81" "1F600\x81"},
+      {10, name},
+      {50, name},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(text::LeftCharacters(name, c.count), c.left);
+  }
 }

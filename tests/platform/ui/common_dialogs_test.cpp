@@ -1,11 +1,15 @@
 // Message boxes and the common dialogs, answered by the test driver, and as they are shown.
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -265,4 +269,67 @@ TEST_F(UiTest, CharactersAreListedBetweenTwoTexts) {
   EXPECT_EQ(shown[0].utf8, "Perdidos: \xCE\xA9 \xF0\x9F\x98\x80 \xE4\xB8\xAD ...");
   EXPECT_EQ(shown[0].title, "Vozurivudoz");
   EXPECT_EQ(shown[1].utf8, "Ninguno");
+}
+
+// Shown for real, the choosers open on a folder of any name and give back the very file or
+// folder the user picked, whatever characters its name holds.
+TEST_F(UiTest, ChoosersTakeAndGiveNamesBeyond1252Whole) {
+  ui::testing::End();
+  const std::string folder = testenv::Folder() + "Datos \xE6\xBC\xA2\xF0\x9F\x98\x80/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "Copia \xE6\xBC\xA2.qorvex") << "x";
+  const std::string escapedFolder = testenv::Folder() + "Datos \x81" "6F22\x81\x81" "1F600\x81/";
+
+  ui::FileDialogSpec spec;
+  spec.initialFolder = escapedFolder;
+  spec.initialName = "Copia \x81" "6F22\x81.qorvex";
+  spec.filters = {{"Documento", "*.qorvex"}};
+  spec.mustExist = true;
+  QString shownFolder;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!chooser) return;
+    shownFolder = chooser->directory().absolutePath() + QLatin1Char('/');
+    // A chooser on a file that is not there would ask about it, and wait.
+    const QStringList picked = chooser->selectedFiles();
+    if (!picked.isEmpty() && QFileInfo::exists(picked.first()))
+      static_cast<QDialog*>(chooser)->accept();
+    else
+      chooser->reject();
+  });
+  EXPECT_EQ(ui::ChooseFile(nullptr, spec), escapedFolder + "Copia \x81" "6F22\x81.qorvex");
+  EXPECT_EQ(shownFolder.toStdString(), folder);
+
+  QTimer::singleShot(0, [&] {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!chooser) return;
+    chooser->setDirectory(QString::fromStdString(folder));
+    static_cast<QDialog*>(chooser)->accept();
+  });
+  EXPECT_EQ(ui::ChooseFolder(nullptr, "Elige Carpeta a ver ..."), escapedFolder);
+}
+
+// A title and a message show a name as it is, and the title reads back as it was set; the test
+// driver answers the choosers with the system's own names as a user picks them.
+TEST_F(UiTest, TitlesAndMessagesShowNamesAsTheyAre) {
+  ui::Window d = ui::ShowModeless(SampleTemplate(), nullptr, RecordingProc);
+  ASSERT_NE(d, nullptr);
+  ui::SetCaption(d, "Relleno \x81" "6F22\x81 a\xF1o.qorvex");
+  EXPECT_EQ(ui::testing::ShownCaption(d), "Relleno \xE6\xBC\xA2 a\xC3\xB1o.qorvex");
+  EXPECT_EQ(ui::Caption(d), "Relleno \x81" "6F22\x81 a\xF1o.qorvex");
+  ui::DestroyWindow(d);
+
+  ui::MessageBox(nullptr, "No puedo leer <caf\x81XE9\x81 \x81" "1F600\x81>", "Vozurivudoz", ui::Buttons::Ok);
+  ASSERT_EQ(ui::testing::MessagesShown().size(), 1u);
+  EXPECT_EQ(ui::testing::MessagesShown()[0].utf8, "No puedo leer <caf\xEF\xBF\xBD \xF0\x9F\x98\x80>");
+
+  ui::testing::AnswerSystemFile("/tmp/Copia \xE5\xAD\x97.qorvex");
+  ui::testing::AnswerSystemFolder("/tmp/Datos \xE6\xBC\xA2");
+  ui::testing::AnswerSystemFile("/tmp/a\xC3\xB1o");
+  ui::FileDialogSpec spec;
+  spec.save = true;
+  spec.defaultExtension = "qorvex";
+  EXPECT_EQ(ui::ChooseFile(nullptr, spec), "/tmp/Copia \x81" "5B57\x81.qorvex");
+  EXPECT_EQ(ui::ChooseFolder(nullptr, "Elige Carpeta a ver ..."), "/tmp/Datos \x81" "6F22\x81/");
+  EXPECT_EQ(ui::ChooseFile(nullptr, spec), "/tmp/a\xF1o.qorvex");
 }
