@@ -318,6 +318,15 @@ int64_t ValueCellFile::FindRecordFrom(int64_t from, int64_t record) {
   // and from high on the first main cell is the end or a cell of this record or a later one.
   from = std::max<int64_t>(from, 1);
   int64_t low = jumpingLook_.StartFor(from, record), high = std::max(low, cellCount_ + 1);
+  // The order tells the stretch where the record's run begins, wherever `from` lies before it;
+  // from a cell past it, the first main cell is the answer.
+  const ValueFileOrder::Stretch stretch = order.StretchOfRecord(record);
+  if (stretch.last < low) {
+    high = low;
+  } else {
+    low = std::max(low, stretch.first);
+    high = std::min(high, stretch.last + 1);
+  }
   // A block's worth of cells from `from` on is looked at first, in steps that double.
   const int64_t near = std::min(high, low + blockCells_);
   for (int64_t step = 1; low + step - 1 < near; step *= 2) {

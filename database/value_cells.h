@@ -99,9 +99,10 @@ class ValueCellFile {
   // record no lower than the last time, it goes on from where it stopped then, so a whole
   // search passes over the file once.
   int64_t FirstCellOfRecordFrom(int64_t from, int64_t record);
-  // For a read that jumps: among the next block's worth of cells from `from` on in steps that
-  // double, then by halving the rest, so that a record near `from` costs a block and one
-  // anywhere in the file a few dozen cells. Asked from the same cell or a later one for the
+  // For a read that jumps: the order tells the stretch of ValueFileOrder::kIndexedCells cells
+  // where the record's run begins (ValueFileOrder::StretchOfRecord); the cell is looked for there
+  // from `from` on, in steps that double, then by halving the rest, so that a record anywhere in
+  // the file costs a block of cells or two. Asked from the same cell or a later one for the
   // same record or a later one, it looks from its last answer on, so that a reader going
   // through the records in order from one cell finds each near the one before.
   int64_t FindRecordFrom(int64_t from, int64_t record);

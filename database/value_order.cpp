@@ -307,6 +307,8 @@ class OrderPass {
       digest -= DigestTerm(StoredRecord(At(k)), tag - kPlaceStep);
     jumpsKnown_ = through;
     jumps_.highest = highest;
+    for (int64_t k = (first + kIndexed - 1) / kIndexed * kIndexed; k <= last; k += kIndexed)
+      Index(k, StoredRecord(At(k)));
     state_.mainRecord = StoredRecord(At(last));
     state_.highest = std::max(state_.highest, state_.mainRecord);
     kept_.digest += digest;
@@ -373,9 +375,18 @@ class OrderPass {
         state_.mainRecord = record;
         state_.highest = std::max(state_.highest, record);
       }
+      if (i % kIndexed == 0) Index(i, state_.mainRecord);
       record = next;
       next = afterNext;
     }
+  }
+
+  // The record of the main sequence's last cell up to cell i, where the order keeps it: the
+  // places of the last cells wait for the cells appended after them.
+  static constexpr int64_t kIndexed = ValueFileOrder::kIndexedCells;
+  void Index(int64_t i, int64_t mainRecord) {
+    if (i < tailCell_ && static_cast<int64_t>(order_.mainRecords.size()) == i / kIndexed - 1)
+      order_.mainRecords.push_back(mainRecord);
   }
 
   void AddToDigest(int64_t i) {

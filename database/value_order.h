@@ -174,6 +174,24 @@ struct ValueFileOrder {
     // Bit 0 is never set: no cell 0 to be a stray.
     return std::max<int64_t>(strays.PreviousClear(std::min(cell, cells)), 0);
   }
+
+  // The record of the main sequence's last cell up to every kIndexedCells-th cell before the
+  // last cells (entry j: up to cell (j + 1) * kIndexedCells, 0 where there is none so far). They
+  // ascend as the main sequence does, so a reader learns from them the stretch of cells where a
+  // record's run begins, and reads that stretch alone.
+  static constexpr int64_t kIndexedCells = 128;
+  std::vector<int64_t> mainRecords;
+  // The cells `first` to `last` among which lies the first cell of the main sequence whose
+  // record is `record` or a later one (cells + 1, past `last`, where there is none).
+  struct Stretch {
+    int64_t first = 1, last = 0;
+  };
+  Stretch StretchOfRecord(int64_t record) const {
+    const auto at = std::lower_bound(mainRecords.begin(), mainRecords.end(), record);
+    const int64_t j = at - mainRecords.begin();
+    if (at == mainRecords.end()) return {j * kIndexedCells + 1, cells};
+    return {j * kIndexedCells + 1, (j + 1) * kIndexedCells};
+  }
 };
 
 // A file whose last change is more recent than this (in milliseconds) when its order is found is
