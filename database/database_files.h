@@ -53,7 +53,7 @@ bool HasCapturableDefinition(const std::vector<FieldDefinition>& fields,
 int64_t CountValueFileRecords(std::string_view path);
 // The record count of the value file at `path` open in `file`, holding `cells` whole cells, for
 // the capture under its lock, which knows that the file was only appended to since this desk
-// last counted it (ChangeSinceKept::appendedOnly, database/value_order.h): only the cells
+// last counted it (ChangeSinceKept::appendedOnly, database/kept_orders.h): only the cells
 // appended since are read, whatever the file's length.
 int64_t CountAppendedValueFileRecords(const files::RecordFile& file, std::string_view path,
                                       int64_t cells);

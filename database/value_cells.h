@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "database/kept_orders.h"
 #include "database/value_cell_bytes.h"
-#include "database/value_order.h"
 #include "platform/files/record_file.h"
 
 // The record a cell belongs to, as every reader reads it: the number it holds where that is
@@ -88,7 +88,7 @@ class ValueCellFile {
   // The field name cell i carries: up to its zero byte, or the whole field without one.
   std::string_view CellName(int64_t i);
 
-  // How the file's records stand, found when first asked (value_order.h).
+  // How the file's records stand, found or kept when first asked (kept_orders.h).
   const ValueFileOrder& Order();
 
   // Two ways to the first cell of the main sequence from cell `from` on whose record is

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "database/database_files.h"
-#include "database/value_order.h"
+#include "database/kept_orders.h"
 #include "platform/files/testing/file_faults.h"
 #include "tests/database/value_file_model.h"
 #include "tests/support/test_env.h"
