@@ -193,6 +193,21 @@ struct ValueFileOrder {
     if (at == mainRecords.end()) return {j * kIndexedCells + 1, cells};
     return {j * kIndexedCells + 1, (j + 1) * kIndexedCells};
   }
+
+  // Where a record's cells lie, as the order tells before any cell is read: the stretch where its
+  // run in the main sequence begins, and its strays' entries in each part (-1 where it has none).
+  // A read of a record asks this first, then reads the cells.
+  struct RecordPlaces {
+    int64_t record = 0;
+    Stretch runStart;
+    Entries strays{-1, -1, -1};
+    bool HasStrays() const {
+      return std::any_of(strays.begin(), strays.end(), [](int64_t e) { return e >= 0; });
+    }
+  };
+  RecordPlaces PlacesOf(int64_t record, const Entries& hints) const {
+    return {record, StretchOfRecord(record), EntriesOf(record, hints)};
+  }
 };
 
 // Where a pass over a file stood before a cell: the record of the main sequence's last cell so
