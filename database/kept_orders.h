@@ -26,20 +26,22 @@
 //
 // Why the last cells suffice for this program's writers: they append; they pad a part of a cell
 // at the end, whose bytes lie after every whole cell a reader has read; and a capture that finds
-// its copy of a record read under its number with another desk's cells blanks that copy in place
-// (docs/value-file.md) right after writing it and reading it back. Every cell of the copy is
-// changed, its last one too, and what lies after that one in what a reader read before the
-// blanking is what other desks appended while this one flushed, read back and blanked: a record
-// or two each, far within the window (19 records of 52 cells, 340 of three).
+// its copy of a record read under its number with another desk's cells makes that copy
+// unreadable in place (docs/value-file.md) right after writing it and reading it back. Every
+// cell of the copy is changed, its last one too, and what lies after that one in what a reader
+// read before is what other desks appended while this one flushed, read back and changed its
+// copy: a record or two each, far fewer than the last cells kept (19 records of 52 cells, 340 of
+// three).
 //
 // The limit: a file that grew and had cells rewritten in place between its kept first cells and
-// its kept last ones, while those stayed as they were, is taken as appended to, and its reader
-// goes on with the order of the cells as they were before the rewrite (the records' values are
-// read from the file as it is, but the cells the order places beside the main sequence, and the
-// record count, may be those of the file before). It reads as itself once it is found anew: at
-// a change at the same length, a shorter or another file, or the next run. No writer of this
-// program does that (a copy blanked after more than the window was appended after it would),
-// nor a capture of another desk.
+// its kept last ones, while those stayed as they were, is taken as appended to (so is one
+// rewritten so in the same step of the file's clock as an append a reader has just read, which
+// leaves the stamp as it was), and its reader goes on with the order of the cells as they were
+// before the rewrite: the records' values are read from the file as it is, but the cells the
+// order places beside the main sequence, and the record count, may be those of the file
+// before. It reads as itself once the order is found anew: at a change at the same length, a
+// shorter or another file, or the next run. No writer of this program does that, short of a
+// copy made unreadable after more than the last cells kept were appended after it.
 //
 // A capture under its lock knows more: desks only ever append to a value file, and it counted
 // the file moments before it took the lock, so the file was only appended to since

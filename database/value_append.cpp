@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "database/database_files.h"
-#include "database/kept_orders.h"
 #include "database/records.h"
 #include "database/value_cell_bytes.h"
 #include "database/value_gather.h"
+#include "database/value_order.h"
 
 int AppendValueCells(std::string_view path, std::string_view cells) {
   files::RecordFile file;
