@@ -11,20 +11,13 @@
 #include "database/kept_orders.h"
 #include "platform/files/testing/file_faults.h"
 #include "tests/database/database_test.h"
+#include "tests/database/three_cell_records.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
-const char* const kFields[] = {"Nombre", "Importe", "Pagado"};
-
-// Record r's cells: a one-character value of each field, as one desk writes them.
-std::string RecordCells(int64_t r) {
-  std::string cells;
-  for (int f = 0; f < 3; ++f)
-    cells +=
-        EncodeValueCell(static_cast<uint8_t>('a' + (r + f) % 26), 1, kFields[f], 3, 10, 0, r, 1);
-  return cells;
-}
+using threecells::kFields;
+using threecells::RecordCells;
 
 class KeptOrders : public databasetest::DatabaseTest {
  protected:
@@ -32,11 +25,10 @@ class KeptOrders : public databasetest::DatabaseTest {
   // box bound to each field.
   void MakeDatabase(int64_t records) {
     const std::string folder = testenv::NewFolder("kept/Socios");
-    std::string definitions, cells;
-    for (const char* name : kFields) definitions += EncodeFieldDefinition({1, name, 3, 10, 0, ""});
+    std::string cells;
     cells.reserve(static_cast<size_t>(records) * 3 * kZbdEntryLength);
     for (int64_t r = 1; r <= records; ++r) cells += RecordCells(r);
-    testfiles::WriteRaw(folder + "Socios.z04", definitions);
+    testfiles::WriteRaw(folder + "Socios.z04", threecells::FieldDefinitions());
     testfiles::WriteRaw(folder + "Socios.zbd", cells);
     linkedDatabaseFolder = folder;
     objectCount = 1;
