@@ -48,7 +48,7 @@ TEST_F(KeptOrders, AStepAndACaptureAfterAnotherDesksCaptureReadTheSameInAFileOfA
   for (const bool settled : {true, false}) {
     SCOPED_TRACE(settled ? "settled" : "changed a moment before");
     struct Read {
-      int64_t step = 0, capture = 0;
+      int64_t step = 0, capture = 0, wholeFiles = 0;
     };
     const auto bytesRead = [&](int64_t records) {
       MakeDatabase(records);
@@ -56,6 +56,7 @@ TEST_F(KeptOrders, AStepAndACaptureAfterAnotherDesksCaptureReadTheSameInAFileOfA
       EXPECT_EQ(GetLastRecordNumber(), records);
       if (settled) std::this_thread::sleep_for(std::chrono::milliseconds(kValueFileSettledMs + 20));
       Read read;
+      const int64_t wholeFiles = files::testing::WholeFileReads();
       AppendAsAnotherDesk(records + 1);
       int64_t before = files::testing::RecordBytesRead();
       EXPECT_EQ(ShowBrowserPosition(GetLastRecordNumber()), records + 1);
@@ -70,11 +71,15 @@ TEST_F(KeptOrders, AStepAndACaptureAfterAnotherDesksCaptureReadTheSameInAFileOfA
       read.capture = files::testing::RecordBytesRead() - before;
       EXPECT_TRUE(archived.written) << archived.message;
       EXPECT_EQ(archived.recordNumber, records + 3);
+      read.wholeFiles = files::testing::WholeFileReads() - wholeFiles;
       return read;
     };
     const Read smaller = bytesRead(1000), larger = bytesRead(100000);
     EXPECT_LT(larger.step, smaller.step + 16 * 1024);
     EXPECT_LT(larger.capture, smaller.capture + 16 * 1024);
+    EXPECT_EQ(larger.wholeFiles, smaller.wholeFiles);
+    // The step reads the three fields' definitions (36 KB) and compares the first and last cells
+    // it read before (57 KB) once or twice.
     EXPECT_LT(larger.step, 256 * 1024);
     EXPECT_LT(larger.capture, 256 * 1024);
   }
