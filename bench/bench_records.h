@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "database/value_order.h"
+#include "database/kept_orders.h"
 
 namespace bench {
 
@@ -40,7 +40,7 @@ inline std::string Folder(const std::string& name) {
 }
 
 // Waits until a database just written has settled, as a user's has: the order of a value file
-// changed a moment ago is found anew at every read (database/value_order.h).
+// changed a moment ago is looked at again at every read (database/kept_orders.h).
 inline void LetDatabaseSettle() {
   std::this_thread::sleep_for(std::chrono::milliseconds(kValueFileSettledMs + 20));
 }

@@ -90,15 +90,17 @@ struct NumberedNames {
 // that number (entry 0 unused, "" where there is none), gathered in one walk over the record's
 // cells (`mainFirst` as for VisitRecordCells, or any cell of its run from there on), and kept
 // in `cells` for the next field of the same record.
-const std::vector<std::string>& RecordValues(ValueCellFile& cells, int64_t record,
+const std::vector<std::string>& RecordValues(ValueCellFile& cells,
+                                             const ValueFileOrder::RecordPlaces& places,
                                              int64_t mainFirst) {
+  const int64_t record = places.record;
   if (const std::vector<std::string>* kept = cells.KeptValues(record)) return *kept;
   // Back to the first cell of the record's run, wherever the caller's cursor found it.
   if (mainFirst <= cells.CellCount() && cells.Cell(mainFirst).record == record)
     mainFirst = cells.RunFirstCell(record, mainFirst);
   std::vector<std::string>& values = cells.KeepValues(record);
   NumberedNames names{values, {}, cells.NameCount(), {}};
-  GatherRecord(cells, record, mainFirst, names);
+  GatherRecord(cells, places, mainFirst, names);
   return values;
 }
 
@@ -125,13 +127,14 @@ struct NamesAsText {
 
 }  // namespace
 
-FieldRead ReadFieldFromCursor(ValueCellFile& cells, uint8_t wanted, int64_t record,
-                              int64_t mainFirst) {
+FieldRead ReadFieldFromCursor(ValueCellFile& cells, uint8_t wanted,
+                              const ValueFileOrder::RecordPlaces& places, int64_t mainFirst) {
   FieldRead read;
+  const int64_t record = places.record;
   if (record < 1) return read;
   // A record with strays is read through all of its cells, as the readers that jump read it.
-  if (cells.HasStrays(record)) {
-    read.value = RecordValues(cells, record, mainFirst)[wanted];
+  if (places.HasStrays()) {
+    read.value = RecordValues(cells, places, mainFirst)[wanted];
     return read;
   }
   if (mainFirst <= cells.CellCount() && cells.Cell(mainFirst).record == record) {
@@ -196,8 +199,10 @@ std::string ScanRecordFieldValue(ValueCellFile& cells, std::string_view fieldNam
                                  int64_t fromCell, int64_t* valueFirstCell) {
   if (record < 1) return {};
   const uint8_t wanted = cells.NameNumber(fieldName);
+  // Where the order puts the record's cells, then the cells.
+  const ValueFileOrder::RecordPlaces places = cells.PlacesOf(record);
   FieldRead read =
-      ReadFieldFromCursor(cells, wanted, record, cells.FindRecordFrom(fromCell, record));
+      ReadFieldFromCursor(cells, wanted, places, cells.FindRecordFrom(fromCell, places));
   if (valueFirstCell && read.first > 0) *valueFirstCell = read.first;
   return std::move(read.value);
 }
@@ -208,7 +213,9 @@ std::vector<std::pair<std::string, std::string>> ReadRecordValues(std::string_vi
   if (record < 1) return none;
   return ReadSettledRecord(path, [record](ValueCellFile& cells) {
     NamesAsText names{cells, {}, {}, {}};
-    GatherRecord(cells, record, cells.FindRecordFrom(1, record), names);
+    // Where the order puts the record's cells, then the cells.
+    const ValueFileOrder::RecordPlaces places = cells.PlacesOf(record);
+    GatherRecord(cells, places, cells.FindRecordFrom(1, places), names);
     return std::move(names.values);
   });
 }

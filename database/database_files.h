@@ -16,6 +16,7 @@
 #include "database/field_definitions.h"
 #include "database/records.h"
 #include "database/template/template_functions.h"
+#include "database/value_order.h"
 
 class ValueCellFile;
 namespace files {
@@ -53,7 +54,7 @@ bool HasCapturableDefinition(const std::vector<FieldDefinition>& fields,
 int64_t CountValueFileRecords(std::string_view path);
 // The record count of the value file at `path` open in `file`, holding `cells` whole cells, for
 // the capture under its lock, which knows that the file was only appended to since this desk
-// last counted it (ChangeSinceKept::appendedOnly, database/value_order.h): only the cells
+// last counted it (ChangeSinceKept::appendedOnly, database/kept_orders.h): only the cells
 // appended since are read, whatever the file's length.
 int64_t CountAppendedValueFileRecords(const files::RecordFile& file, std::string_view path,
                                       int64_t cells);
@@ -66,14 +67,15 @@ struct FieldRead {
   int64_t first = 0, last = 0;
 };
 // The value of the field whose name has the number `wanted` in `cells`
-// (ValueCellFile::NameNumber) in a record, as the readers with a cursor read it, the cursor at
-// `mainFirst` (the first cell of the main sequence from the cursor on whose record is `record`
-// or a later one). A record with strays is read through all of its cells (the value gathered
+// (ValueCellFile::NameNumber) in the record whose cells lie at `places` (as the order tells,
+// ValueCellFile::PlacesOf), as the readers with a cursor read it, the cursor at `mainFirst` (the
+// first cell of the main sequence from the cursor on whose record is that record or a later
+// one). A record with strays is read through all of its cells (the value gathered
 // from the record's own cells in file order, database/value_gather.h); so is the value of a
 // field whose value lies behind the cursor in a record whose fields came out of their order;
 // any other from the cursor on, up to the first cell of a later record in the main sequence.
-FieldRead ReadFieldFromCursor(ValueCellFile& cells, uint8_t wanted, int64_t record,
-                              int64_t mainFirst);
+FieldRead ReadFieldFromCursor(ValueCellFile& cells, uint8_t wanted,
+                              const ValueFileOrder::RecordPlaces& places, int64_t mainFirst);
 
 // The first complete value of a field in a record ("" when there is none), read as
 // ReadFieldFromCursor reads it with the cursor at cell `fromCell` (from 1): the record's run in

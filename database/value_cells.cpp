@@ -288,14 +288,16 @@ std::string_view ValueCellFile::CellName(int64_t i) {
   return StoredName(RawCell(i));
 }
 
-int64_t ValueCellFile::FirstCellOfRecordFrom(int64_t from, int64_t record) {
+int64_t ValueCellFile::FirstCellOfRecordFrom(int64_t from,
+                                             const ValueFileOrder::RecordPlaces& places) {
+  const int64_t record = places.record;
   from = std::max<int64_t>(from, 1);
   int64_t i = inOrderLook_.StartFor(from, record);
   // The cells of a run read as one record; strays are passed over. Where the runs are short (two
   // desks' cells interleaved), the rest is found in steps.
   for (int steps = 0; i <= cellCount_; ++steps) {
     if (steps == 16) {
-      i = FindRecordFrom(i, record);
+      i = FindRecordFrom(i, places);
       break;
     }
     const ScannedCell& cell = Cell(i);
@@ -307,8 +309,9 @@ int64_t ValueCellFile::FirstCellOfRecordFrom(int64_t from, int64_t record) {
   return i;
 }
 
-int64_t ValueCellFile::FindRecordFrom(int64_t from, int64_t record) {
+int64_t ValueCellFile::FindRecordFrom(int64_t from, const ValueFileOrder::RecordPlaces& places) {
   const ValueFileOrder& order = Order();
+  const int64_t record = places.record;
   // Whether the first cell of the main sequence from cell p on is of the record or a later one.
   const auto reaches = [&](int64_t p) {
     p = order.MainCellFrom(p);
@@ -318,6 +321,15 @@ int64_t ValueCellFile::FindRecordFrom(int64_t from, int64_t record) {
   // and from high on the first main cell is the end or a cell of this record or a later one.
   from = std::max<int64_t>(from, 1);
   int64_t low = jumpingLook_.StartFor(from, record), high = std::max(low, cellCount_ + 1);
+  // The order told the stretch where the record's run begins, wherever `from` lies before it;
+  // from a cell past it, the first main cell is the answer.
+  const ValueFileOrder::Stretch& stretch = places.runStart;
+  if (stretch.last < low) {
+    high = low;
+  } else {
+    low = std::max(low, stretch.first);
+    high = std::min(high, stretch.last + 1);
+  }
   // A block's worth of cells from `from` on is looked at first, in steps that double.
   const int64_t near = std::min(high, low + blockCells_);
   for (int64_t step = 1; low + step - 1 < near; step *= 2) {

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "database/kept_orders.h"
 #include "database/value_cell_bytes.h"
-#include "database/value_order.h"
 #include "platform/files/record_file.h"
 
 // The record a cell belongs to, as every reader reads it: the number it holds where that is
@@ -88,7 +88,7 @@ class ValueCellFile {
   // The field name cell i carries: up to its zero byte, or the whole field without one.
   std::string_view CellName(int64_t i);
 
-  // How the file's records stand, found when first asked (value_order.h).
+  // How the file's records stand, found or kept when first asked (kept_orders.h).
   const ValueFileOrder& Order();
 
   // Two ways to the first cell of the main sequence from cell `from` on whose record is
@@ -98,20 +98,34 @@ class ValueCellFile {
   // Cell by cell, for a scan that goes through the file in order: asked with a cell and a
   // record no lower than the last time, it goes on from where it stopped then, so a whole
   // search passes over the file once.
-  int64_t FirstCellOfRecordFrom(int64_t from, int64_t record);
-  // For a read that jumps: among the next block's worth of cells from `from` on in steps that
-  // double, then by halving the rest, so that a record near `from` costs a block and one
-  // anywhere in the file a few dozen cells. Asked from the same cell or a later one for the
+  int64_t FirstCellOfRecordFrom(int64_t from, const ValueFileOrder::RecordPlaces& places);
+  int64_t FirstCellOfRecordFrom(int64_t from, int64_t record) {
+    return FirstCellOfRecordFrom(from, PlacesOf(record));
+  }
+  // For a read that jumps: the order tells the stretch of ValueFileOrder::kIndexedCells cells
+  // where the record's run begins (ValueFileOrder::StretchOfRecord); the cell is looked for there
+  // from `from` on, in steps that double, then by halving the rest, so that a record anywhere in
+  // the file costs a block of cells or two. Asked from the same cell or a later one for the
   // same record or a later one, it looks from its last answer on, so that a reader going
   // through the records in order from one cell finds each near the one before.
-  int64_t FindRecordFrom(int64_t from, int64_t record);
-  // Whether the record has strays, and so is read through them as well as its run.
-  bool HasStrays(int64_t record) {
-    const ValueFileOrder::Entries entries = StrayEntries(record);
-    return std::any_of(entries.begin(), entries.end(), [](int64_t e) { return e >= 0; });
+  int64_t FindRecordFrom(int64_t from, const ValueFileOrder::RecordPlaces& places);
+  int64_t FindRecordFrom(int64_t from, int64_t record) {
+    return FindRecordFrom(from, PlacesOf(record));
   }
-  // Calls `visit(first, cells)` with the cells of a record in file order, a stretch of cells
-  // that follow one another in the file at a time (`first` is the place of the first): its
+  // Where the record's cells lie, as the order tells (ValueFileOrder::PlacesOf): what a read of
+  // the record asks before it reads a cell. The places of the strays found last are looked at
+  // first, as readers go through the records in order.
+  ValueFileOrder::RecordPlaces PlacesOf(int64_t record) {
+    if (record == places_.record) return places_;
+    places_ = Order().PlacesOf(record, strayHints_);
+    for (size_t part = 0; part < places_.strays.size(); ++part)
+      if (places_.strays[part] >= 0) strayHints_[part] = places_.strays[part];
+    return places_;
+  }
+  // Whether the record has strays, and so is read through them as well as its run.
+  bool HasStrays(int64_t record) { return PlacesOf(record).HasStrays(); }
+  // Calls `visit(first, cells)` with the cells of the record at `places` in file order, a stretch
+  // of cells that follow one another in the file at a time (`first` is the place of the first): its
   // strays before its run in the main sequence, the run from cell `mainFirst` on (the first cell
   // of the main sequence of the record or a later one, as the caller found it), which goes on
   // to the end of the file, then its strays after it. Cells of other records lie among those
@@ -122,7 +136,8 @@ class ValueCellFile {
   // after it, a block's worth of them, so that a reader going through the records in order
   // reads each stray once, in few reads.
   template <typename Visit>
-  void VisitRecordCells(int64_t record, int64_t mainFirst, Visit&& visit);
+  void VisitRecordCells(const ValueFileOrder::RecordPlaces& places, int64_t mainFirst,
+                        Visit&& visit);
   // The values of every numbered name of a record as a reader gathered them
   // (RecordValues, database/database_files.cpp), kept for the last record until another name is
   // numbered or the cells are decoded anew, for readers that take several fields of a record
@@ -179,16 +194,6 @@ class ValueCellFile {
   void LearnFieldOrder();
   // Reads the damaged cells of a block by their neighbours, then counts the runs anew.
   void PlaceRecords(Block& block, int64_t first);
-  // The record's entries among those with strays (ValueFileOrder::EntriesOf), the ones after
-  // those found last looked at first, as readers go through the records in order.
-  ValueFileOrder::Entries StrayEntries(int64_t record) {
-    if (record == entriesRecord_) return entries_;
-    entries_ = Order().EntriesOf(record, strayHints_);
-    entriesRecord_ = record;
-    for (size_t part = 0; part < entries_.size(); ++part)
-      if (entries_[part] >= 0) strayHints_[part] = entries_[part];
-    return entries_;
-  }
   // Whether cell i is in a block this reader holds decoded, or in the block after the highest
   // it has decoded, which a reader going through the file in order reads next.
   bool HoldsNear(int64_t i) const {
@@ -283,10 +288,14 @@ class ValueCellFile {
   int64_t hotFirst_ = 0, hotEnd_ = 0;  // the cells hot_ holds: hotFirst_ <= i < hotEnd_
   int64_t highestBlock_ = -1;          // the highest block decoded
   RecordLook inOrderLook_, jumpingLook_;
-  // The entries StrayEntries found for the last record it was asked, and the last found in
-  // each part.
-  int64_t entriesRecord_ = 0;
-  ValueFileOrder::Entries entries_{-1, -1, -1};
+  // The places PlacesOf found for the last record it was asked, and the last strays' entries
+  // found in each part.
+  ValueFileOrder::RecordPlaces places_ = NoPlaces();
+  static ValueFileOrder::RecordPlaces NoPlaces() {
+    ValueFileOrder::RecordPlaces none;
+    none.record = std::numeric_limits<int64_t>::min();
+    return none;
+  }
   ValueFileOrder::Entries strayHints_{-1, -1, -1};
   FieldOrder fields_;
   StrayWindow window_;
@@ -294,9 +303,11 @@ class ValueCellFile {
 };
 
 template <typename Visit>
-void ValueCellFile::VisitRecordCells(int64_t record, int64_t mainFirst, Visit&& visit) {
+void ValueCellFile::VisitRecordCells(const ValueFileOrder::RecordPlaces& places, int64_t mainFirst,
+                                     Visit&& visit) {
   const ValueFileOrder& order = Order();
-  const ValueFileOrder::Entries entries = StrayEntries(record);
+  const int64_t record = places.record;
+  const ValueFileOrder::Entries& entries = places.strays;
   // The record's strays part after part, as the parts follow one another in the file: the next
   // is the place `next` of part `part`, whose places of the record end before `last`.
   int part = 0;

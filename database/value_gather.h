@@ -85,13 +85,14 @@ class ValueGather {
   int64_t valueFirst_ = 0;
 };
 
-// Gathers the record's values into `names` in one walk over its cells (VisitRecordCells) from
-// its run's cell `mainFirst` on.
+// Gathers the values of the record at `places` into `names` in one walk over its cells
+// (VisitRecordCells) from its run's cell `mainFirst` on.
 template <typename Names>
-void GatherRecord(ValueCellFile& cells, int64_t record, int64_t mainFirst, Names& names) {
-  if (record < 1) return;
-  ValueGather<Names> gather(record, true, names);
-  cells.VisitRecordCells(record, mainFirst, [&](int64_t first, std::span<const ScannedCell> run) {
+void GatherRecord(ValueCellFile& cells, const ValueFileOrder::RecordPlaces& places,
+                  int64_t mainFirst, Names& names) {
+  if (places.record < 1) return;
+  ValueGather<Names> gather(places.record, true, names);
+  cells.VisitRecordCells(places, mainFirst, [&](int64_t first, std::span<const ScannedCell> run) {
     return gather.Take(first, run);
   });
 }

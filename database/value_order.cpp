@@ -10,7 +10,6 @@
 #include "database/records.h"
 #include "database/value_cell_bytes.h"
 #include "database/value_scan.h"
-#include "page/start_values.h"
 #include "platform/files/files.h"
 #include "platform/files/record_file.h"
 
@@ -20,30 +19,12 @@ using namespace valuecell;
 
 // The pass over a file reads this many cells at a time (some 220 KB).
 constexpr int64_t kPassCells = 4096;
-// The orders kept: the linked database's and the template database's, with room to spare.
-constexpr size_t kKeptFiles = 4;
-// A kept order is used again for a file that has changed only where this many of its last cells
-// are still the bytes they were, and every cell before them still reads as it did.
-constexpr int64_t kCheckedCells = 32;
 // Whether a cell is a jump is known from the two cells after it; how a cell is read, from the
 // cells on either side; whether it is a stray, from how the two cells after it are read. So the
 // placing of this many last cells waits for the cells that may be appended after them.
 constexpr int64_t kTailCells = 5;
 
 std::atomic<int64_t> cellsPlaced{0};
-std::atomic<int64_t> cellsChecked{0};
-
-// Where a pass over a file stood before a cell.
-struct PassState {
-  int64_t mainRecord = 0;  // the record of the main sequence's last cell so far
-  int64_t highest = 0;     // the record count so far
-};
-
-// Where the look for jumps stood before a cell: the highest number of a cell that is no jump
-// and that its place can hold.
-struct JumpState {
-  int64_t highest = 0;
-};
 
 // A stray of a record, as the pass meets it.
 struct Stray {
@@ -180,38 +161,12 @@ uint64_t NeighbourhoodTerm(int64_t place, const char* before, const char* cell, 
   return sum;
 }
 
-struct KeptOrder {
-  std::string path;
-  files::FileStamp stamp;
-  std::shared_ptr<ValueFileOrder> order;
-  // From cell tailCell on, the last cells, whose places the cells appended after them decide
-  // (their strays are the order's tail part): where the pass and the look for jumps stood
-  // before it.
-  int64_t tailCell = 0;
-  PassState tail;
-  JumpState tailJumps;
-  // The digest of the cells before tailCell (the sum of their terms), and the last cells as
-  // they were: compared with the file before the order is used again for a file that changed.
-  uint64_t digest = 0;
-  int64_t lastFrom = 0;
-  std::string lastBytes;
-  bool settled = false;  // the stamp was settled once the order was found or checked
-  // The order is of the file as a capture of this desk left it under its lock, which knows that
-  // the file was only appended to: used again while the stamp is the same, settled or not (a
-  // file grown since has another length).
-  bool vouched = false;
-  uint64_t used = 0;
-};
-
-std::vector<KeptOrder> keptOrders;
-uint64_t orderUses = 0;
-
 // Takes the last cells' places out of a kept order, so that the pass can place them again with
 // the cells appended after them.
-void ForgetTail(const KeptOrder& kept, ValueFileOrder& order) {
+void ForgetTail(const OrderTail& tail, ValueFileOrder& order) {
   order.tail = {};
-  order.strays.ClearFrom(kept.tailCell);
-  order.jumps.ClearFrom(kept.tailCell);
+  order.strays.ClearFrom(tail.tailCell);
+  order.jumps.ClearFrom(tail.tailCell);
 }
 
 // The strays placed since the last fold, folded into the places the order shares once they are
@@ -233,22 +188,22 @@ void FoldRecentWhenMany(ValueFileOrder& order) {
 // and the placing of each cell beside the main sequence or in it.
 class OrderPass {
  public:
-  OrderPass(const files::RecordFile& file, KeptOrder& kept, ValueFileOrder& order, int64_t fromCell,
+  OrderPass(const files::RecordFile& file, OrderTail& tail, ValueFileOrder& order, int64_t fromCell,
             int64_t cells)
       : file_(file),
-        kept_(kept),
+        tail_(tail),
         order_(order),
         fromCell_(fromCell),
         cells_(cells),
         tailCell_(std::max<int64_t>(cells - kTailCells + 1, 1)),
-        state_(fromCell > 1 ? kept.tail : PassState{}),
-        jumps_(fromCell > 1 ? kept.tailJumps : JumpState{}),
+        state_(fromCell > 1 ? tail.tail : PassState{}),
+        jumps_(fromCell > 1 ? tail.tailJumps : JumpState{}),
         jumpsKnown_(fromCell - 1),
         into_(fromCell > 1 ? order.recent : found_) {}
 
   void Run() {
-    if (fromCell_ == 1) kept_.digest = 0;
-    kept_.tailCell = tailCell_;
+    if (fromCell_ == 1) tail_.digest = 0;
+    tail_.tailCell = tailCell_;
     for (int64_t first = fromCell_; first <= cells_;) {
       const int64_t last = std::min((first - 1) / kPassCells * kPassCells + kPassCells, cells_);
       ReadStretch(first, last);
@@ -265,8 +220,6 @@ class OrderPass {
     if (fromCell_ == 1) order_.folded = std::make_shared<const StrayPlaces>(std::move(found_));
     order_.cells = cells_;
     order_.lastRecord = state_.highest;
-    kept_.lastFrom = std::max<int64_t>(cells_ - kCheckedCells + 1, 1);
-    file_.GetRun(kept_.lastFrom, cells_ - kept_.lastFrom + 1, kept_.lastBytes);
   }
 
  private:
@@ -307,9 +260,11 @@ class OrderPass {
       digest -= DigestTerm(StoredRecord(At(k)), tag - kPlaceStep);
     jumpsKnown_ = through;
     jumps_.highest = highest;
+    for (int64_t k = (first + kIndexed - 1) / kIndexed * kIndexed; k <= last; k += kIndexed)
+      Index(k, StoredRecord(At(k)));
     state_.mainRecord = StoredRecord(At(last));
     state_.highest = std::max(state_.highest, state_.mainRecord);
-    kept_.digest += digest;
+    tail_.digest += digest;
     return true;
   }
 
@@ -318,7 +273,7 @@ class OrderPass {
   void DecideJumps(int64_t decideTo) {
     while (jumpsKnown_ < decideTo) {
       const int64_t i = ++jumpsKnown_;
-      if (i == tailCell_) kept_.tailJumps = jumps_;
+      if (i == tailCell_) tail_.tailJumps = jumps_;
       const int64_t stored = StoredRecord(At(i));
       // At most one past every record before it, which its place can always hold.
       if (stored >= 1 && stored <= jumps_.highest + 1) [[likely]] {
@@ -357,7 +312,7 @@ class OrderPass {
     int64_t record = RecordOf(first);
     int64_t next = first < cells_ ? RecordOf(first + 1) : -1;
     for (int64_t i = first; i <= last; ++i) {
-      if (i == tailCell_) kept_.tail = state_;
+      if (i == tailCell_) tail_.tail = state_;
       if (i < tailCell_) AddToDigest(i);
       const int64_t afterNext = i + 1 < cells_ ? RecordOf(i + 2) : -1;
       // A cell joins the main sequence unless it belongs to no record, to a record before the
@@ -373,17 +328,26 @@ class OrderPass {
         state_.mainRecord = record;
         state_.highest = std::max(state_.highest, record);
       }
+      if (i % kIndexed == 0) Index(i, state_.mainRecord);
       record = next;
       next = afterNext;
     }
   }
 
+  // The record of the main sequence's last cell up to cell i, where the order keeps it: the
+  // places of the last cells wait for the cells appended after them.
+  static constexpr int64_t kIndexed = ValueFileOrder::kIndexedCells;
+  void Index(int64_t i, int64_t mainRecord) {
+    if (i < tailCell_ && static_cast<int64_t>(order_.mainRecords.size()) == i / kIndexed - 1)
+      order_.mainRecords.push_back(mainRecord);
+  }
+
   void AddToDigest(int64_t i) {
     const char* cell = At(i);
     bool impossible = false;
-    kept_.digest += RecordsDigest(cell, i, i, impossible);
+    tail_.digest += RecordsDigest(cell, i, i, impossible);
     if (impossible || IsJump(i)) [[unlikely]]
-      kept_.digest += NeighbourhoodTerm(i, i > 1 ? Raw(i - 1) : nullptr, cell,
+      tail_.digest += NeighbourhoodTerm(i, i > 1 ? Raw(i - 1) : nullptr, cell,
                                         i < cells_ ? Raw(i + 1) : nullptr);
   }
 
@@ -399,7 +363,7 @@ class OrderPass {
   }
 
   const files::RecordFile& file_;
-  KeptOrder& kept_;
+  OrderTail& tail_;
   ValueFileOrder& order_;
   const int64_t fromCell_, cells_, tailCell_;
   PassState state_;
@@ -416,20 +380,12 @@ class OrderPass {
   int64_t from_ = 1, to_ = 0;
 };
 
-// Whether the file's last cells of those the kept order was found for are as they were.
-bool StillHoldsItsLastCells(const files::RecordFile& file, const KeptOrder& kept) {
-  std::string bytes;
-  file.GetRun(kept.lastFrom, kept.order->cells - kept.lastFrom + 1, bytes);
-  return bytes == kept.lastBytes;
-}
+}  // namespace
 
-// Whether the file holds the cells the kept order was found for: its last cells as they were,
-// and every cell before the tail as the digest has it, which reads those cells once.
-bool StillHoldsItsCells(const files::RecordFile& file, const KeptOrder& kept) {
-  if (!StillHoldsItsLastCells(file, kept)) return false;
+bool CellsGiveTheDigest(const files::RecordFile& file, const ValueFileOrder& order,
+                        const OrderTail& tail) {
   std::string bytes;
-  const ValueFileOrder& order = *kept.order;
-  const int64_t end = kept.tailCell - 1;  // the last cell the digest holds
+  const int64_t end = tail.tailCell - 1;  // the last cell the digest holds
   uint64_t digest = 0;
   for (int64_t first = 1; first <= end; first += kPassCells) {
     const int64_t last = std::min(first + kPassCells - 1, end);
@@ -447,13 +403,10 @@ bool StillHoldsItsCells(const files::RecordFile& file, const KeptOrder& kept) {
         if (!IsPossibleRecord(StoredRecord(at(i)), i) || order.IsJump(i))
           digest += NeighbourhoodTerm(i, i > 1 ? at(i - 1) : nullptr, at(i), at(i + 1));
     }
-    cellsChecked += last - first + 1;
     StepValueScan();
   }
-  return digest == kept.digest;
+  return digest == tail.digest;
 }
-
-}  // namespace
 
 int64_t RecordOfCell(const char* before, const char* cell, const char* after, int64_t position,
                      bool jump) {
@@ -561,100 +514,27 @@ StrayPlaces ValueFileOrder::AllStrays() const {
   return all;
 }
 
-std::shared_ptr<const ValueFileOrder> OrderOfValueFile(const files::RecordFile& file,
-                                                       std::string_view path, int64_t cells,
-                                                       ChangeSinceKept change) {
-  if (cells < 1) return std::make_shared<const ValueFileOrder>();
-  const bool appendedOnly = change == ChangeSinceKept::appendedOnly;
-  files::FileStamp stamp;
-  if (!file.Stamp(stamp)) {
-    // Not to be told from another state of the file later: found, and not kept.
-    KeptOrder once;
-    auto order = std::make_shared<ValueFileOrder>();
-    OrderPass(file, once, *order, 1, cells).Run();
-    return order;
-  }
-  auto found = std::find_if(keptOrders.begin(), keptOrders.end(),
-                            [path](const KeptOrder& k) { return k.path == path; });
-  if (found != keptOrders.end() && found->stamp == stamp && (found->settled || found->vouched) &&
-      found->order->cells == cells) {
-    found->used = ++orderUses;
-    return found->order;
-  }
-  // A file that has changed, or whose last change was too recent to tell the next one by its
-  // stamp, is the same file still where it holds the cells the order was found for.
-  const bool sameCells = found != keptOrders.end() && found->stamp.device == stamp.device &&
-                         found->stamp.inode == stamp.inode && found->order->cells <= cells &&
-                         (appendedOnly ? StillHoldsItsLastCells(file, *found)
-                                       : StillHoldsItsCells(file, *found));
-  if (sameCells && found->order->cells == cells) {
-    found->stamp = stamp;
-    found->settled = files::IsSettled(stamp, kValueFileSettledMs);
-    found->vouched = appendedOnly;
-    found->used = ++orderUses;
-    return found->order;
-  }
-  KeptOrder next;
-  std::shared_ptr<ValueFileOrder> order;
-  int64_t fromCell = 1;
-  if (sameCells) {
-    // Only appended to: the last cells kept now have cells after them, which decide how they
-    // are placed. The order is followed on in place, out of the list while the pass lets the
-    // windows work, so that a reader running then finds none; one that a reader still holds is
-    // followed on in a copy.
-    fromCell = found->tailCell;
-    if (found->order.use_count() == 1) {
-      next = std::move(*found);
-      keptOrders.erase(found);
-      order = next.order;
-    } else {
-      // The places folded are shared with the copy.
-      next = *found;
-      order = std::make_shared<ValueFileOrder>(*found->order);
-      placesWritten += static_cast<int64_t>(order->recent.cells.size() + order->tail.cells.size());
-    }
-    ForgetTail(next, *order);
-  } else {
-    order = std::make_shared<ValueFileOrder>();
-  }
-  next.path = std::string(path);
-  OrderPass(file, next, *order, fromCell, cells).Run();
-  FoldRecentWhenMany(*order);
-  next.stamp = stamp;
-  // A value file changes by appends, which its length tells; the stamp guards against any
-  // other change, and the local file systems' clocks step in a few milliseconds.
-  next.settled = files::IsSettled(stamp, kValueFileSettledMs);
-  next.vouched = appendedOnly;
-  next.order = order;
-  next.used = ++orderUses;
-  found = std::find_if(keptOrders.begin(), keptOrders.end(),
-                       [path](const KeptOrder& k) { return k.path == path; });
-  if (found == keptOrders.end() && keptOrders.size() == kKeptFiles)
-    found =
-        std::min_element(keptOrders.begin(), keptOrders.end(),
-                         [](const KeptOrder& a, const KeptOrder& b) { return a.used < b.used; });
-  if (found == keptOrders.end())
-    keptOrders.push_back(std::move(next));
-  else
-    *found = std::move(next);
-  return order;
+void FindOrder(const files::RecordFile& file, ValueFileOrder& order, OrderTail& tail,
+               int64_t cells) {
+  order = {};
+  tail = {};
+  if (cells > 0) OrderPass(file, tail, order, 1, cells).Run();
 }
 
-void ForgetValueFileOrders() {
-  keptOrders.clear();
-  orderUses = 0;
+void FollowOrder(const files::RecordFile& file, ValueFileOrder& order, OrderTail& tail,
+                 int64_t cells) {
+  ForgetTail(tail, order);
+  OrderPass(file, tail, order, tail.tailCell, cells).Run();
+  FoldRecentWhenMany(order);
+}
+
+std::shared_ptr<ValueFileOrder> CopyToFollow(const ValueFileOrder& order) {
+  placesWritten += static_cast<int64_t>(order.recent.cells.size() + order.tail.cells.size());
+  return std::make_shared<ValueFileOrder>(order);
 }
 
 int64_t CellsPlacedByOrderPasses() { return cellsPlaced; }
 
-int64_t CellsCheckedByOrderChecks() { return cellsChecked; }
-
 int64_t WordsLookedAtForMainCells() { return wordsLookedAt; }
 
 int64_t StrayPlacesWritten() { return placesWritten; }
-
-namespace {
-
-const EnrolledStart enrolled(ForgetValueFileOrders);
-
-}  // namespace

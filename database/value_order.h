@@ -10,6 +10,7 @@
 // names, wherever it stands: two desks capturing into one folder at once interleave their
 // records' cells, even a character at a time, and a record's values are gathered from its own
 // cells alone, in file order.
+// What a reader keeps of an order between reads, and when it trusts it: database/kept_orders.h.
 // The rules of the value file, with how the readers keep its order: docs/value-file.md.
 #pragma once
 #include <algorithm>
@@ -174,40 +175,85 @@ struct ValueFileOrder {
     // Bit 0 is never set: no cell 0 to be a stray.
     return std::max<int64_t>(strays.PreviousClear(std::min(cell, cells)), 0);
   }
+
+  // The record of the main sequence's last cell up to every kIndexedCells-th cell before the
+  // last cells (entry j: up to cell (j + 1) * kIndexedCells, 0 where there is none so far). They
+  // ascend as the main sequence does, so a reader learns from them the stretch of cells where a
+  // record's run begins, and reads that stretch alone.
+  static constexpr int64_t kIndexedCells = 128;
+  std::vector<int64_t> mainRecords;
+  // The cells `first` to `last` among which lies the first cell of the main sequence whose
+  // record is `record` or a later one (cells + 1, past `last`, where there is none).
+  struct Stretch {
+    int64_t first = 1, last = 0;
+  };
+  Stretch StretchOfRecord(int64_t record) const {
+    const auto at = std::lower_bound(mainRecords.begin(), mainRecords.end(), record);
+    const int64_t j = at - mainRecords.begin();
+    if (at == mainRecords.end()) return {j * kIndexedCells + 1, cells};
+    return {j * kIndexedCells + 1, (j + 1) * kIndexedCells};
+  }
+
+  // Where a record's cells lie, as the order tells before any cell is read: the stretch where its
+  // run in the main sequence begins, and its strays' entries in each part (-1 where it has none).
+  // A read of a record asks this first, then reads the cells.
+  struct RecordPlaces {
+    int64_t record = 0;
+    Stretch runStart;
+    Entries strays{-1, -1, -1};
+    bool HasStrays() const {
+      return std::any_of(strays.begin(), strays.end(), [](int64_t e) { return e >= 0; });
+    }
+  };
+  RecordPlaces PlacesOf(int64_t record, const Entries& hints) const {
+    return {record, StretchOfRecord(record), EntriesOf(record, hints)};
+  }
 };
 
-// A file whose last change is more recent than this (in milliseconds) when its order is found is
-// checked again at the next call, however its stamp stands.
-inline constexpr int64_t kValueFileSettledMs = 100;
+// Where a pass over a file stood before a cell: the record of the main sequence's last cell so
+// far and the record count so far; and where the look for jumps stood, the highest number of a
+// cell that is no jump and that its place can hold.
+struct PassState {
+  int64_t mainRecord = 0;
+  int64_t highest = 0;
+};
+struct JumpState {
+  int64_t highest = 0;
+};
 
-// The order of the value file open in `file` at `path`, holding `cells` whole cells. It is found
-// by one pass over the file and kept for the run: a later call finds it again at the cost of
-// looking at the file's stamp while the file is unchanged. A file whose stamp changed, or
-// changed too lately to tell, may have been appended to or written over in place, which no stamp
-// tells apart: its cells are read once and compared with those the order was found for (its
-// last cells byte for byte, the others by a digest of all the order was found from), and the
-// order is used again only where they are the same, followed on in place over the cells appended
-// since; it is found anew for a file changed in any other way, so that what a reader gives
-// depends on the file alone. Its memory grows with the strays, a few bytes each, and with the
-// records that have some.
-//
-// A capture under its lock knows more: desks only ever append to a value file, and it counted
-// the file moments before it took the lock, so the file was only appended to since
-// (ChangeSinceKept::appendedOnly). The kept order is then checked by its last cells alone and
-// followed on over the cells appended since, whatever the file's length, and the order kept
-// after its own record is used again, as its own, while the file's stamp stays the same.
-enum class ChangeSinceKept { unknown, appendedOnly };
-std::shared_ptr<const ValueFileOrder> OrderOfValueFile(
-    const files::RecordFile& file, std::string_view path, int64_t cells,
-    ChangeSinceKept change = ChangeSinceKept::unknown);
+// What a pass over a file leaves for the pass that follows its order on over the cells appended
+// after them: the last cells from `tailCell` on, whose places the cells appended after them
+// decide, with where the pass and the look for jumps stood before them; and a digest of the
+// cells before them (each cell's record number, and the names and last marks about each damaged
+// cell or jump, which RecordOfCell reads), so that a file that is the same where the order
+// looked is known from any other however few of its cells differ.
+struct OrderTail {
+  int64_t tailCell = 0;
+  PassState tail;
+  JumpState tailJumps;
+  uint64_t digest = 0;
+};
 
-// No order kept, as at program start.
-void ForgetValueFileOrders();
+// The order of the file's cells 1 to `cells`, found by one pass over them; `tail` says where the
+// pass stood before the last ones.
+void FindOrder(const files::RecordFile& file, ValueFileOrder& order, OrderTail& tail,
+               int64_t cells);
+// `order`, found for the first order.cells cells of the file with `tail` as its pass left it,
+// followed on over the cells after them up to cell `cells`: only its last cells are placed again,
+// with the cells after them, and only those are read.
+void FollowOrder(const files::RecordFile& file, ValueFileOrder& order, OrderTail& tail,
+                 int64_t cells);
+// A copy of an order that a reader still holds, for a pass to follow on: the places of strays
+// its passes folded are shared with it.
+std::shared_ptr<ValueFileOrder> CopyToFollow(const ValueFileOrder& order);
+// Whether the cells before tail.tailCell still give the digest the passes found for them: reads
+// them once.
+bool CellsGiveTheDigest(const files::RecordFile& file, const ValueFileOrder& order,
+                        const OrderTail& tail);
 
 // Tests only: how many cells the passes that found or followed orders have placed since the
-// process began; how many cells the checks of a changed file against a kept order have read.
+// process began.
 int64_t CellsPlacedByOrderPasses();
-int64_t CellsCheckedByOrderChecks();
 // Tests only: how many places of strays the passes have written, moved or copied since the
 // process began.
 int64_t StrayPlacesWritten();

@@ -3,12 +3,16 @@
 // the counts and record numbers the file holds; a record's values read whole are those its
 // fields read alone give, and those the scan from the first cell gives, worked out apart from
 // the readers (tests/database/value_file_model.h); read in order with its blocks read ahead,
-// its cells are those read block by block when asked.
+// its cells are those read block by block when asked. Each input is a new file, read by readers
+// that keep nothing of the inputs before: a file written over in place by a longer one whose
+// first and last cells are the same is what the readers may take for one appended to
+// (database/kept_orders.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "database/database_files.h"
+#include "database/kept_orders.h"
 #include "database/linked_database.h"
 #include "database/records.h"
 #include "database/value_cells.h"
@@ -21,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = folder + "Valores.zbd";
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   WriteFuzzFile(path, bytes);
+  ForgetValueFileOrders();
+  ResetDatabaseReaders();
   programFolder = folder + "../";
   templateDatabaseName = "Valores";
-  templateCellCursor = 1;
-  cachedRecordNumber = 0;
 
   const int64_t count = CountValueFileRecords(path);
   // A field read alone gives what the record's read gives.

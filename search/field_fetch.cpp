@@ -26,8 +26,11 @@ std::string ScanFieldValue(ValueCellFile& cells, std::string_view fieldName, int
   // Cells of earlier records met before any cell of this one change nothing, so the scan
   // passes over them at once. A record read through all of its cells leaves the cursor where it
   // is, as the records after it are found from there.
-  const int64_t mainFirst = cells.FirstCellOfRecordFrom(searchCellCursor, record);
-  FieldRead read = ReadFieldFromCursor(cells, cells.NameNumber(fieldName), record, mainFirst);
+  const uint8_t wanted = cells.NameNumber(fieldName);
+  // Where the order puts the record's cells, then the cells.
+  const ValueFileOrder::RecordPlaces places = cells.PlacesOf(record);
+  const int64_t mainFirst = cells.FirstCellOfRecordFrom(searchCellCursor, places);
+  FieldRead read = ReadFieldFromCursor(cells, wanted, places, mainFirst);
   if (read.first == 0) return stopsEarly(read.value) ? std::string() : std::move(read.value);
   if (stopsEarly(read.value)) {
     searchCellCursor = read.first;

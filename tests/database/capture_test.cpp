@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "database/dialogs/capture_dialog.h"
+#include "database/kept_orders.h"
 #include "database/value_append.h"
-#include "database/value_order.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
 #include "platform/files/lock_file.h"

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "database/database_files.h"
-#include "database/value_order.h"
+#include "database/kept_orders.h"
+#include "platform/files/testing/file_faults.h"
 #include "tests/database/value_file_model.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
@@ -257,7 +258,49 @@ TEST(ValueCells, TheOrderFollowedOverAppendedCellsIsTheOrderFoundAnew) {
     ASSERT_EQ(kept.strays, found.strays) << cells;
     ASSERT_EQ(kept.jumps, found.jumps) << cells;
     ASSERT_EQ(kept.AllStrays(), found.AllStrays()) << cells;
+    ASSERT_EQ(kept.mainRecords, found.mainRecords) << cells;
     // The order just found is the one the next append follows on from.
+  }
+}
+
+// A read that jumps to a record (the browser's, the linked and the template reads) finds where
+// its run begins from the order, then reads a block of cells or two there, at any file size; it
+// finds the cell a plain scan finds, in records one after another and in records two desks wrote
+// a character at a time.
+TEST(ValueCells, ARecordAnywhereInAFileIsFoundInABlockOrTwo) {
+  const std::string folder = testenv::NewFolder("found");
+  struct Shape {
+    const char* what;
+    std::function<int64_t(int64_t cell)> recordOf;  // the record of the cell at place `cell`
+  };
+  const Shape shapes[] = {
+      {"records of three cells one after another", [](int64_t k) { return (k + 2) / 3; }},
+      // Records r and r + 1 of three cells each, a cell of each in turn.
+      {"pairs of records a cell each in turn", [](int64_t k) { return (k - 1) / 6 * 2 + 1 + (k - 1) % 2; }},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    for (const int64_t cells : {int64_t{3000}, int64_t{300000}}) {
+      SCOPED_TRACE(cells);
+      std::string bytes;
+      std::vector<valuemodel::Cell> model;
+      for (int64_t k = 1; k <= cells; ++k) {
+        bytes += EncodeValueCell('a', 1, "A", 3, 10, 0, shape.recordOf(k), 1);
+        model.push_back({shape.recordOf(k), "A", 'a', true});
+      }
+      const std::string path = folder + "v" + std::to_string(cells) + ".zbd";
+      testfiles::WriteRaw(path, bytes);
+      const std::vector<int64_t> read = valuemodel::RecordsRead(model);
+      const std::vector<bool> strays = StraysOf(read);
+      ValueCellFile(path, 1).Order();
+      for (const int64_t record : {int64_t{1}, cells / 7, cells / 6 + 1, cells / 3}) {
+        ValueCellFile reader(path, 128);
+        reader.Order();
+        const int64_t before = files::testing::RecordBytesRead();
+        EXPECT_EQ(reader.FindRecordFrom(1, record), PlainScan(read, strays, 1, record)) << record;
+        EXPECT_LE(files::testing::RecordBytesRead() - before, 2 * 130 * kZbdEntryLength) << record;
+      }
+    }
   }
 }
 

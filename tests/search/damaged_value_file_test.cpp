@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -731,12 +732,15 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
 
 // A file written over in place by others, each sharing with the one before most of its cells and
 // its last ones, or longer and sharing them all but a few: every reader reads each as the scan
-// from its first cell does, whatever it read of the others under the same path.
+// from its first cell does, whatever it read of the others under the same path. The file is no
+// longer than the first and last cells a reader compares (database/kept_orders.h), so that the
+// longer ones change cells it compares.
 TEST_F(ValueFileReaders, EveryFileWrittenOverInPlaceReadsAsItself) {
   std::string base = Records(1);
   for (int64_t r = 2; r < 40; r += 2) base += Interleaved(RecordCells(r), RecordCells(r + 1));
   base += Records(45).substr(Records(39).size());
   const int64_t cells = static_cast<int64_t>(base.size()) / kZbdEntryLength;
+  ASSERT_LE(cells + static_cast<int64_t>(RecordCells(46).size()), kFirstCellsKept + kLastCellsKept);
   Link(base);
   std::mt19937 random(5);
   for (int file = 0; file < 24; ++file) {
@@ -760,6 +764,120 @@ TEST_F(ValueFileReaders, EveryFileWrittenOverInPlaceReadsAsItself) {
     const std::vector<valuemodel::Cell> model = valuemodel::CellsOf(bytes);
     ExpectEveryReaderReadsAsTheModel(bytes,
                                      valuemodel::RecordCount(valuemodel::RecordsRead(model)));
+  }
+}
+
+// `bytes` with the copy of a record at byte `at`, `size` bytes long, made unreadable in place as a
+// capture makes the copy it writes again: each of its cells' names filled with 0x7F, and no cell
+// the last of a value. The copy lies where it landed, on the cells or off them.
+std::string Blanked(std::string bytes, size_t at, size_t size) {
+  for (size_t cell = at; cell + kZbdEntryLength <= at + size; cell += kZbdEntryLength) {
+    std::fill_n(bytes.begin() + static_cast<ptrdiff_t>(cell + 5), 31, '\x7F');
+    std::fill_n(bytes.begin() + static_cast<ptrdiff_t>(cell + 50), 4, '\0');
+  }
+  return bytes;
+}
+
+// A file a reader has read, changed in each way a file changes between two reads: every reader
+// then reads it as the scan from its first cell reads the file as it is, whatever the reader kept
+// of it. The file is far longer than the cells a reader compares at its ends, and most changes
+// leave those as they were while they change how the records stand (which cells stand beside the
+// main sequence, the record count), so that a reader that kept what it found before would read
+// some records wrong.
+TEST_F(ValueFileReaders, AFileChangedInAnyWayAfterAReadReadsAsItIsNow) {
+  // Records 2 to 119 two desks' at once, a character each in turn.
+  const auto pairs = [](int64_t from, int64_t to, int64_t inTurnFrom, int64_t inTurnTo) {
+    std::string bytes;
+    for (int64_t r = from; r < to; r += 2)
+      bytes += r >= inTurnFrom && r < inTurnTo ? Interleaved(RecordCells(r), RecordCells(r + 1))
+                                               : Join(RecordCells(r)) + Join(RecordCells(r + 1));
+    return bytes;
+  };
+  const std::string base = Records(1) + pairs(2, 120, 2, 120);
+  ASSERT_GT(base.size() / kZbdEntryLength, 2000u);
+  // The same length, the same first and last cells; the records of the middle one after another.
+  const std::string middleInOrder = Records(1) + pairs(2, 20, 2, 20) + pairs(20, 120, 60, 120);
+  ASSERT_EQ(middleInOrder.size(), base.size());
+  const std::string shorterCopy = Records(1) + pairs(2, 100, 2, 100);
+  // After the copy was put back, desks captured records 100 to 129, one after another.
+  const std::string copyCapturedInto = shorterCopy + Records(129).substr(Records(99).size());
+  ASSERT_GT(copyCapturedInto.size(), base.size());
+  const size_t cut = static_cast<size_t>(1500) * kZbdEntryLength;
+  // Another desk's record 120, then this desk's copy of the number it also gave its record.
+  const std::string other = Join(RecordCells(120)), copy = Join(RecordCellsNumbered(121, 120));
+  const std::string copied = base + other + copy;
+  const std::string blanked = Blanked(copied, base.size() + other.size(), copy.size());
+  // The copy after part of a cell a desk stopped in mid-write left: off the cells, where its names
+  // lie over their record numbers.
+  const std::string part = Join(RecordCells(120)).substr(0, 30);
+  const std::string offGrid = base + part + copy;
+  const std::string offGridBlanked = Blanked(offGrid, base.size() + part.size(), copy.size());
+  const std::string later = Join(RecordCells(122));
+
+  enum class Change { append, truncate, writeOver, writeInPlace, rename };
+  struct Case {
+    const char* what;
+    std::string before, after;
+    Change change;
+  };
+  const Case cases[] = {
+      {"appended to", base, base + Interleaved(RecordCells(120), RecordCells(121)), Change::append},
+      {"truncated", base, base.substr(0, cut), Change::truncate},
+      {"truncated into a part of a cell", base, base.substr(0, cut + 20), Change::truncate},
+      {"the part of a cell it ended in cut off", base + part, base, Change::truncate},
+      {"replaced by a rename", base, middleInOrder, Change::rename},
+      {"put back in place from a shorter copy", base, shorterCopy, Change::writeOver},
+      {"put back from a shorter copy, then captured into past its old length", base,
+       copyCapturedInto, Change::writeOver},
+      {"written over at the same length", base, middleInOrder, Change::writeOver},
+      {"rewritten in place at the same length", base, middleInOrder, Change::writeInPlace},
+      {"a copy at the end made unreadable", copied, blanked, Change::writeInPlace},
+      {"a copy at the end made unreadable, then appended to", copied, blanked + later,
+       Change::writeInPlace},
+      {"a copy off the cells made unreadable", offGrid, offGridBlanked, Change::writeInPlace},
+      {"a copy off the cells made unreadable, then appended to", offGrid, offGridBlanked + later,
+       Change::writeInPlace},
+  };
+  for (const bool settled : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(settled ? "read once settled" : "read as it had just changed");
+      Link(c.before);
+      ForgetValueFileOrders();
+      if (settled) std::this_thread::sleep_for(std::chrono::milliseconds(kValueFileSettledMs + 20));
+      const std::vector<valuemodel::Cell> model = valuemodel::CellsOf(c.before);
+      ASSERT_EQ(GetLastRecordNumber(), valuemodel::RecordCount(valuemodel::RecordsRead(model)));
+      ReadRecordFieldValue("Ciudad", 60);
+
+      const std::string path = LinkedValuePath();
+      switch (c.change) {
+        case Change::append:
+          std::ofstream(path, std::ios::binary | std::ios::app) << c.after.substr(c.before.size());
+          break;
+        case Change::truncate: std::filesystem::resize_file(path, c.after.size()); break;
+        case Change::writeOver: testfiles::WriteRaw(path, c.after); break;
+        case Change::writeInPlace: {
+          // Only the bytes that differ, over those there, and the rest after them.
+          size_t first = 0, end = std::min(c.before.size(), c.after.size());
+          while (first < end && c.before[first] == c.after[first]) ++first;
+          while (end > first && c.before[end - 1] == c.after[end - 1]) --end;
+          std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+          file.seekp(static_cast<std::streamoff>(first));
+          file << c.after.substr(first, end - first);
+          file.seekp(static_cast<std::streamoff>(c.before.size()));
+          if (c.after.size() > c.before.size()) file << c.after.substr(c.before.size());
+          break;
+        }
+        case Change::rename:
+          testfiles::WriteRaw(path + ".nuevo", c.after);
+          std::filesystem::rename(path + ".nuevo", path);
+          break;
+      }
+      ASSERT_EQ(testfiles::ReadRaw(path), c.after);
+      const std::vector<valuemodel::Cell> now = valuemodel::CellsOf(c.after);
+      ExpectEveryReaderReadsAsTheModel(c.after,
+                                       valuemodel::RecordCount(valuemodel::RecordsRead(now)));
+    }
   }
 }
 
