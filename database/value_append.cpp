@@ -193,12 +193,12 @@ bool ReadUnderItsNumber(const files::RecordFile& file, std::string_view path, in
 // The copy of a record that is to be written again, where it landed whole on the cells, made
 // unreadable in place and durable: each of its cells is given a name no field has and ends no
 // value, so that no reader gathers a value from it for the record of its number (another desk's,
-// whose fields it may fill where that desk left them empty), while `stillHeld` says the lock is
-// still this desk's. Returns 0 or the errno (kLockLost).
+// whose fields it may fill where that desk left them empty). The copy is this desk's own bytes
+// at a place it knows, so it is made unreadable whatever the lock says: a desk that took the lock
+// for one left behind may have written its record under the same number. Returns 0 or the errno.
 int MakeCopyUnreadable(files::RecordFile& file, const files::RecordFile::EndAppend& landing,
-                       std::string_view cells, const std::function<bool()>& stillHeld) {
+                       std::string_view cells) {
   if (!landing.readBack || landing.at % kZbdEntryLength != 0) return 0;
-  if (!stillHeld()) return kLockLost;
   std::string copy(cells);
   for (size_t at = 0; at + kZbdEntryLength <= copy.size(); at += kZbdEntryLength) {
     std::fill_n(copy.begin() + static_cast<ptrdiff_t>(at + kFieldName), valuecell::kNameWidth,
@@ -258,7 +258,11 @@ void AppendAtTheEnd(std::string_view path, RecordAppend& append,
       CountAppendedValueFileRecords(file, path, file.FreshLength() / kZbdEntryLength);
       return;
     }
-    if ((append.error = MakeCopyUnreadable(file, landing, cells, stillHeld)) != 0) return;
+    if ((append.error = MakeCopyUnreadable(file, landing, cells)) != 0) return;
+    if (!stillHeld()) {
+      append.error = kLockLost;
+      return;
+    }
     if (tries == kRecordTries) break;
     PauseBeforeTryingAgain(tries, whileWaiting);
   }

@@ -49,7 +49,8 @@ struct RecordAppend {
 // cannot remove refuses the capture (`leftLockFile`). A folder that takes no lock file keeps the
 // byte-range lock alone, and where that too is refused the record is appended without a lock
 // (`unlocked`). Every write under the lock is made only while the lock is still this desk's
-// (kLockLost otherwise), which also renews its age where the hold has lasted.
+// (kLockLost otherwise), which also renews its age where the hold has lasted; a copy this desk
+// already wrote is made unreadable whatever the lock says before kLockLost is given.
 // Once the lock is held the value file is opened anew, so that a client of a folder several
 // machines share goes by the file's length as its server has it, never by one it kept from
 // before: the padding, the count, the write and the read-back go through that opening, which is

@@ -709,6 +709,34 @@ TEST_F(Capture, ALockThatCannotBeRemovedOrIsTakenAwayWritesNothingAndSaysSo) {
   fs::remove(lockFile);
 }
 
+// A desk that stood still between its last look at the lock and its write, on a folder whose
+// locks stay on each client: another desk took the lock for one left behind and wrote its own
+// record under the same number, leaving the amount empty. This desk's copy, written after it, is
+// made unreadable before the capture says that the lock was taken away, so that the other desk's
+// record lends nothing of it; the lock file of the other desk stays.
+TEST_F(Capture, ACopyWrittenAfterTheLockWasTakenAwayLendsNothing) {
+  FillOrder("Eva", "777", 1);
+  files::testing::LocksExcludeNothing();
+  const std::string otherDesk = "otra-maquina\n4242\n1700000000\nb00t\n";
+  const Values yyy = {{"Cliente", "YYY"}, {"Pagado", "0"}};
+  files::testing::BeforeNextEndWrite([&] {
+    std::filesystem::remove(lockFile);
+    testfiles::WriteRaw(lockFile, otherDesk);
+    AppendRaw(RecordCellsOf(yyy, 3));
+  });
+  EXPECT_EQ(CaptureAnsweringYes(),
+            "Otro puesto ha retirado el bloqueo de la base de datos mientras se capturaba, no se "
+            "ha grabado el formulario ...\r\nInt\xE9ntelo de nuevo dentro de unos segundos ...");
+  EXPECT_EQ(testfiles::ReadRaw(lockFile), otherDesk);
+  std::filesystem::remove(lockFile);
+  const std::string after = testfiles::ReadRaw(valueFile);
+  const Values eva = {{"Cliente", "Eva"}, {"Importe", "777"}, {"Pagado", "1"}};
+  ASSERT_EQ(after.size(), before.size() + 54 * 4 + RecordCellsOf(eva, 3).size());
+  for (size_t at = before.size() + 54 * 4; at < after.size(); at += 54)
+    EXPECT_EQ(DecodeValueCell(after.substr(at, 54)).fieldName.size(), 31u) << at;
+  ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), yyy});
+}
+
 // Where the folder's file system keeps no locks the capture writes without the lock, and the
 // first capture of a run that does so says it under its report; each case is a run of its own.
 TEST_F(Capture, AFolderWithoutLocksIsCapturedIntoAndToldOnceARun) {
