@@ -63,8 +63,11 @@ struct RecordAppend {
 // lock may append at any time. A failed write is cut back while nothing follows it, where the
 // others are held off, and never without a lock. Where another desk wrote between the count and
 // the write, the record is read back under its number: when cells of that number came between,
-// or the record does not read as written, its copy is made unreadable where it landed and it is
-// written again under a fresh number, a few times at most (`numbersTaken`).
+// when the record does not read as written, or when where it landed is not known (its bytes
+// stand twice, another desk having written the same cells at the same moment, or in pieces, a
+// mount having split the write), every part of its copy this desk finds is made unreadable
+// (database/value_patches.h) and it is written again under a fresh number, a few times at most
+// (`numbersTaken`).
 //
 // How long the lock is held at the most, on a folder where it holds (no other desk writes while
 // it is held): opening the file; looking at a part of a cell at the end five times 10 ms apart,
