@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "database/records.h"
 #include "database/value_cell_bytes.h"
@@ -189,14 +190,24 @@ void AddPieces(std::string_view around, int64_t after, std::string_view cells,
     next += stands;
   }
   const auto count = static_cast<int64_t>(cells.size());
+  // The claims by where the copy they take bytes of would begin.
+  std::unordered_map<int64_t, std::vector<size_t>> byCopy;
+  for (size_t i = 0; i < claims.size(); ++i) byCopy[claims[i].from - claims[i].copyFrom].push_back(i);
   const auto lookFor = [&](int64_t k, int64_t length) {
-    for (const int64_t at :
-         PlacesOf(around, cells.substr(static_cast<size_t>(k), static_cast<size_t>(length)), after)) {
+    const std::string_view stretch =
+        cells.substr(static_cast<size_t>(k), static_cast<size_t>(length));
+    for (size_t at = around.find(stretch, static_cast<size_t>(after));
+         at != std::string_view::npos && claims.size() < kMostClaims;
+         at = around.find(stretch, at + 1)) {
       // A place a claim holds already, as the same bytes of the copy, adds nothing.
-      const bool held = std::any_of(claims.begin(), claims.end(), [&](const Claim& c) {
-        return at >= c.from && at < c.to && c.from - c.copyFrom == at - k;
-      });
-      if (!held && claims.size() < kMostClaims) claims.push_back(ClaimAt(around, after, cells, at, k));
+      const auto place = static_cast<int64_t>(at);
+      std::vector<size_t>& same = byCopy[place - k];
+      if (std::any_of(same.begin(), same.end(), [&](size_t i) {
+            return place >= claims[i].from && place < claims[i].to;
+          }))
+        continue;
+      same.push_back(claims.size());
+      claims.push_back(ClaimAt(around, after, cells, place, k));
     }
   };
   for (int64_t k = 0; k + kCell <= count; k += kWindowStep) lookFor(k, kCell);
@@ -257,52 +268,58 @@ bool APieceOfTheCopy(std::string_view run, std::string_view cells, std::string_v
   return false;
 }
 
-// The cells of a copy a desk was told under `record` may lie in, as byte places of `around` from
-// `first` to `last`: from the first cell numbered `record` after the count, as its desk found no
-// cell of that number between its count and its copy, and none before its count (it would have
-// counted it), so that none stands between the count and that copy. The copy is the run of cells
-// of that number from there as a capture writes cells of fields, up to where the first cell of
-// this desk's copy stands after a cell that ends a value (this copy, its first piece or another
-// desk's copy alike, right after the told one). It may have been told where a cell of it ends a
-// value, as a whole record's last does, and where the run is not a piece of this desk's copy.
-// Empty where there is none that may have been told.
+// The cells copies a desk may have been told under `record` lie in, as byte places of `around`
+// from `first` to `last` in file order. Such a copy is the run of cells of that number, one after
+// another as a capture writes cells of fields, that begins after the count: a desk counts every
+// record before its copy, and finds none of its number between its count and its copy, so it is
+// the first such run after the count; but a desk of a mount that gave it bytes it kept from
+// before may count wrong, so every such run is taken for one. A run may have been told where a
+// cell of it ends a value, as a whole record's last does, and where it is not a piece of this
+// desk's copy; it ends where the first cell of this desk's copy follows a cell that ends a value
+// (this copy, its first piece or another desk's copy alike, right after the told copy).
 struct Span {
   int64_t first = 0, last = 0;
 };
-Span WhereAToldCopyMayLie(std::string_view around, int64_t aroundAt, int64_t countedAt,
-                          int64_t record, std::string_view cells) {
+std::vector<Span> WhereToldCopiesMayLie(std::string_view around, int64_t aroundAt,
+                                        int64_t countedAt, int64_t record,
+                                        std::string_view cells) {
   const auto size = static_cast<int64_t>(around.size());
-  int64_t first = -1, end = -1;
-  for (int64_t p = std::max<int64_t>(
-           (std::max(countedAt, aroundAt) + kCell - 1) / kCell * kCell - aroundAt, 0);
-       p + kCell <= size; p += kCell) {
-    const char* cell = around.data() + p;
-    if (valuecell::StoredRecord(cell) != record) {
-      if (first >= 0) break;
-      continue;
-    }
-    if (!LooksAFieldsCell(cell, (aroundAt + p) / kCell + 1, cells)) break;
-    if (first < 0) first = p;
-    end = p + kCell;
-  }
-  if (first < 0) return {};
-  const auto cellsFrom = [&](int64_t from) {
-    return around.substr(static_cast<size_t>(from), static_cast<size_t>(end - from));
-  };
   const auto before = [&](int64_t at) {
     return at >= kCell ? around.substr(static_cast<size_t>(at - kCell), kCell) : "";
   };
   const auto position = [&](int64_t at) { return (aroundAt + at) / kCell + 1; };
-  if (APieceOfTheCopy(cellsFrom(first), cells, before(first), position(first))) return {};
   const std::string_view firstOfCopy = cells.substr(0, kCell);
-  bool endsAValue = false;
-  for (int64_t at = first; at < end; at += kCell) {
-    if (!valuecell::IsLastCharacter(around.data() + at)) continue;
-    endsAValue = true;
-    if (at + kCell < end && around.substr(static_cast<size_t>(at + kCell), kCell) == firstOfCopy)
-      return {first, at + kCell};
+  // The run from `first` to `end`, as a copy that may have been told.
+  const auto toldIn = [&](int64_t first, int64_t end) -> Span {
+    const auto cellsFrom = [&](int64_t from) {
+      return around.substr(static_cast<size_t>(from), static_cast<size_t>(end - from));
+    };
+    if (APieceOfTheCopy(cellsFrom(first), cells, before(first), position(first))) return {};
+    bool endsAValue = false;
+    for (int64_t at = first; at < end; at += kCell) {
+      if (!valuecell::IsLastCharacter(around.data() + at)) continue;
+      endsAValue = true;
+      // Not a piece of this copy that runs to the run's end: the told copy's last cells may be
+      // alike this copy's.
+      const int64_t next = at + kCell;
+      if (next < end && around.substr(static_cast<size_t>(next), kCell) == firstOfCopy)
+        return {first, next};
+    }
+    return endsAValue ? Span{first, end} : Span{};
+  };
+  std::vector<Span> told;
+  int64_t first = -1;
+  for (int64_t p = std::max<int64_t>(
+           (std::max(countedAt, aroundAt) + kCell - 1) / kCell * kCell - aroundAt, 0);
+       p <= size; p += kCell) {
+    const bool of = p + kCell <= size && valuecell::StoredRecord(around.data() + p) == record &&
+                    LooksAFieldsCell(around.data() + p, position(p), cells);
+    if (of && first < 0) first = p;
+    if (of || first < 0) continue;
+    if (const Span span = toldIn(first, p); span.first != span.last) told.push_back(span);
+    first = -1;
   }
-  return endsAValue ? Span{first, end} : Span{};
+  return told;
 }
 
 bool IsPadding(std::string_view cell, size_t partMost, std::string_view before, int64_t position) {
@@ -348,7 +365,14 @@ std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t
   // What each byte of the span is taken for: kLanded, the copy's where it landed; kTaken, the
   // copy's or alike of another desk's; kEdge, beside a piece.
   constexpr uint8_t kLanded = 1, kTaken = 2, kEdge = 4;
-  const Span told = WhereAToldCopyMayLie(around, aroundAt, landing.countedAt, record, cells);
+  const std::vector<Span> told =
+      WhereToldCopiesMayLie(around, aroundAt, landing.countedAt, record, cells);
+  // The cells are asked for in file order, as the spans come.
+  size_t nextTold = 0;
+  const auto mayBeTold = [&](int64_t cellAt) {
+    while (nextTold < told.size() && told[nextTold].last <= cellAt) ++nextTold;
+    return nextTold < told.size() && told[nextTold].first < cellAt + kCell;
+  };
   std::vector<uint8_t> taken(static_cast<size_t>(spanTo - spanFrom), 0);
   for (const Claim& c : claims)
     for (int64_t p = c.edgeFrom; p < c.edgeTo; ++p)
@@ -396,7 +420,7 @@ std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t
     }
     if (ofCopy == 0) continue;
     // The cells of a copy a desk may have been told stay, but where this copy landed.
-    if (!(landed && ofCopy == kCell) && cellAt < told.last && cellAt + kCell > told.first) continue;
+    if (!(landed && ofCopy == kCell) && mayBeTold(cellAt)) continue;
     const int64_t position = (aroundAt + cellAt) / kCell + 1;
     const bool ofRecord = whole && valuecell::StoredRecord(around.data() + cellAt) == record;
     const bool asWritten = whole && LooksWritten(around.data() + cellAt, position);

@@ -45,18 +45,20 @@ struct CopyEdit {
 // its end. The copy's parts are found where it landed; or, where it was found more than once,
 // wherever its bytes stand whole; or else, where it did not land in one piece, piece after piece
 // in order, as a mount that split the write landed them with other desks' writes between, and
-// wherever a cell-long stretch of it stands (another desk's copy of the same number may hold the
-// same bytes, and that desk may have made some of this one unreadable already). Each cell of the
-// file that holds the copy's bytes is given a name no field has (its name field filled without a
-// zero byte, longer than any field's name), no mark of a value's last character and, where those
-// bytes hold its record number, `record`; a cell padded from a part of the copy's (PaddedCell) is
-// made so whole. Such a cell lends nothing to the record it is read in and begins no record but
-// the copy's own. Never written: a whole cell as a writer writes one of which the copy's bytes
-// are a part only (another desk's cell beside a piece), and, but where the copy landed, bytes
-// alike in a copy a desk may have been told: one at the first cell of `record` after the count
-// (any record of that number before it would have been found between the count and that desk's
-// copy, or counted) that ends a value and is not the first cells of this copy. The writes come in
-// file order.
+// wherever a cell-long stretch of it, or one of its cells from its name on, stands (another
+// desk's copy of the same number may hold the same bytes, and that desk may have made some of
+// this one unreadable already). Each cell of the file that holds the copy's bytes (all of it a
+// reader reads but the character, where it is not a whole cell of the copy) is given a name no
+// field has (its name field filled without a zero byte, longer than any field's name), no mark of
+// a value's last character and, where it is not numbered `record`, the number below (a record
+// its place can hold, below the count); a cell padded from a part of the copy's (PaddedCell) is
+// made so whole. Such a cell lends nothing to the record it is read in and begins no record.
+// Never written: a whole cell as a writer writes one of which the copy holds a part only, or
+// holds bytes off its cells (another desk's cell, alike in those bytes); and, but where the copy
+// landed, the cells of a copy a desk may have been told under `record`: a run of cells of that
+// number as captures write cells of fields, after the count, that ends a value and is not a
+// piece of this copy (fewer than all its cells, one after another), up to where this copy's
+// first cell follows it. The writes come in file order.
 std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t aroundAt,
                                                 std::string_view cells, int64_t record,
                                                 const CopyLanding& landing);

@@ -132,6 +132,12 @@ TEST(CopyEdits, EveryPartOfACopyThisDeskFindsIsMadeUnreadable) {
        {}, {}},
       {"in two pieces, another desk's record of the next number between, off the cells",
        {Mine(eva.substr(0, 100)), Other(Cells(kYyy, 4)), Mine(eva.substr(100))}, {}, {}},
+      {"in two pieces, after another desk's copy of the number and a copy told after it (its "
+       "desk counted wrong)",
+       {Other(Cells(kYyy, 3)), Other(Cells(kLuz, 5).substr(0, 54)),
+        Other(Cells({{"Cliente", "Zoe"}, {"Importe", "4"}}, 3)),
+        Mine(eva.substr(0, 150)), Other(Cells(kLuz, 5).substr(0, 40)), Mine(eva.substr(150))},
+       {}, {{3, {{"Cliente", "YYY"}, {"Pagado", "0"}, {"Importe", "4"}}}}},
       {"in two pieces after another desk's record of the number, alike in its first cells",
        {Other(Cells({{"Cliente", "Eva"}, {"Pagado", "0"}}, 3)), Mine(eva.substr(0, 150)),
         Other(Cells(kLuz, 5).substr(0, 40)), Mine(eva.substr(150))},
