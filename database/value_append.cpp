@@ -13,6 +13,7 @@
 #include "database/database_files.h"
 #include "database/records.h"
 #include "database/value_cell_bytes.h"
+#include "database/value_patches.h"
 #include "database/value_gather.h"
 #include "database/value_order.h"
 
@@ -29,74 +30,6 @@ namespace {
 constexpr int kRecordTries = 5;
 
 constexpr size_t kCharacter = offsetof(ZbdEntry, character);
-constexpr size_t kFieldName = offsetof(ZbdEntry, fieldName);
-constexpr size_t kRecordNumber = offsetof(ZbdEntry, recordNumber);
-constexpr size_t kLastCharacter = offsetof(ZbdEntry, lastCharacter);
-
-// The byte that fills the name field of a copy made unreadable: a name field without its zero
-// byte is longer than any field's name.
-constexpr char kUnreadableName = '\x7F';
-
-// The record of a cell padded from its first bytes, where they hold less than its whole number:
-// `wanted` where they hold none of it; else the number with those first bytes nearest to it
-// among those a cell at `position` may hold (1 to its position).
-int64_t PaddedRecord(std::string_view part, int64_t wanted, int64_t position) {
-  const size_t held = part.size() > kRecordNumber ? part.size() - kRecordNumber : 0;
-  if (held == 0) return wanted;
-  const int64_t step = int64_t{1} << (8 * held);
-  int64_t low = 0;
-  for (size_t b = 0; b < held; ++b)
-    low |= static_cast<int64_t>(static_cast<uint8_t>(part[kRecordNumber + b])) << (8 * b);
-  const int64_t near = (wanted & ~(step - 1)) | low;
-  int64_t best = near;
-  for (const int64_t candidate : {near - step, near, near + step}) {
-    const bool possible = IsPossibleRecord(candidate, position);
-    const bool bestPossible = IsPossibleRecord(best, position);
-    if (possible && (!bestPossible || std::llabs(candidate - wanted) < std::llabs(best - wanted)))
-      best = candidate;
-  }
-  return best;
-}
-
-// Whether a part of a cell goes on with the value of the whole cell before it: that cell does
-// not end its value, and the part holds its character and agrees with that cell in every other
-// byte it holds (the copies of the field's definition, the name, the record number), as the
-// next cell of the same value does.
-bool GoesOnWith(std::string_view part, std::string_view before) {
-  if (before.size() != kZbdEntryLength || part.size() <= kCharacter ||
-      valuecell::IsLastCharacter(before.data()))
-    return false;
-  for (size_t b = 0; b < std::min(part.size(), kLastCharacter); ++b)
-    if (b != kCharacter && part[b] != before[b]) return false;
-  return true;
-}
-
-// The whole cell of which the file holds the first bytes, `part`, at cell `position`, after the
-// whole cell `before` (empty at the file's start). It depends on these alone, so that every desk
-// that finds the part writes the same bytes there, before or after another desk's record. A part
-// that goes on with the value of the cell before is completed as the next cell of that value,
-// which it ends. Any other belongs to the record of the cell before (1 where there is none it
-// could be), or to the record its own number's first bytes name, and ends no value: the
-// character it may hold is read in no record, and it begins no record but the one its own bytes
-// name.
-std::string PaddedCell(std::string_view part, std::string_view before, int64_t position) {
-  std::string cell(part);
-  cell.resize(static_cast<size_t>(kZbdEntryLength), '\0');
-  if (GoesOnWith(part, before)) {
-    for (size_t b = part.size(); b < kLastCharacter; ++b) cell[b] = before[b];
-    if (part.size() <= kLastCharacter) cell[kLastCharacter] = 1;
-    return cell;
-  }
-  if (part.size() < kRecordNumber + sizeof(int64_t)) {
-    const int64_t stored =
-        before.size() == kZbdEntryLength ? valuecell::StoredRecord(before.data()) : 0;
-    const int64_t recordBefore = IsPossibleRecord(stored, position - 1) ? stored : 1;
-    const auto record = static_cast<uint64_t>(PaddedRecord(part, recordBefore, position));
-    for (size_t b = std::max(part.size(), kRecordNumber); b < kRecordNumber + sizeof(int64_t); ++b)
-      cell[b] = static_cast<char>(record >> (8 * (b - kRecordNumber)));
-  }
-  return cell;
-}
 
 // A part of a cell at the end that stays while it is looked at, what a write that stopped left,
 // padded to a whole cell at its own place and made durable, while `stillHeld` says the lock is
@@ -185,27 +118,42 @@ bool CellsCarry(const files::RecordFile& file, int64_t from, int64_t to, int64_t
 bool ReadUnderItsNumber(const files::RecordFile& file, std::string_view path, int64_t countedAt,
                         const files::RecordFile::EndAppend& landing, int64_t record,
                         std::string_view cells) {
+  // Found more than once, the copy that reads may be another desk's alike.
+  if (landing.copies > 1) return false;
   if (landing.at == countedAt && landing.at % kZbdEntryLength == 0 && landing.readBack) return true;
   if (landing.at > countedAt && CellsCarry(file, countedAt, landing.at, record)) return false;
   return ReadRecordValues(path, record) == ValuesOfCells(cells, record);
 }
 
-// The copy of a record that is to be written again, where it landed whole on the cells, made
-// unreadable in place and durable: each of its cells is given a name no field has and ends no
-// value, so that no reader gathers a value from it for the record of its number (another desk's,
-// whose fields it may fill where that desk left them empty), while `stillHeld` says the lock is
-// still this desk's. Returns 0 or the errno (kLockLost).
-int MakeCopyUnreadable(files::RecordFile& file, const files::RecordFile::EndAppend& landing,
-                       std::string_view cells, const std::function<bool()>& stillHeld) {
-  if (!landing.readBack || landing.at % kZbdEntryLength != 0) return 0;
-  if (!stillHeld()) return kLockLost;
-  std::string copy(cells);
-  for (size_t at = 0; at + kZbdEntryLength <= copy.size(); at += kZbdEntryLength) {
-    std::fill_n(copy.begin() + static_cast<ptrdiff_t>(at + kFieldName), valuecell::kNameWidth,
-                kUnreadableName);
-    std::fill_n(copy.begin() + static_cast<ptrdiff_t>(at + kLastCharacter), sizeof(int32_t), '\0');
-  }
-  if (const int error = file.WriteAt(landing.at, copy); error != 0) return error;
+// How far from the count a copy's parts are looked for: past what other desks append at the
+// same moment.
+constexpr int64_t kCopyReach = int64_t{4} << 20;
+
+// The copy of a record that is to be written again made unreadable in place and durable: every
+// part of it this desk finds after the count (value_copy.h), so that no reader gathers a value
+// from it for the record of its number (another desk's, whose fields it may fill where that desk
+// left them empty) nor for any other. The copy is this desk's own bytes, so it is made unreadable
+// whatever the lock says: a desk that took the lock for one left behind may have written its
+// record under the same number. Returns 0 or the errno.
+int MakeCopyUnreadable(files::RecordFile& file, int64_t countedAt,
+                       const files::RecordFile::EndAppend& landing, std::string_view cells,
+                       int64_t record) {
+  CopyLanding where;
+  where.countedAt = countedAt;
+  where.at = landing.copies == 1 ? landing.at : -1;
+  where.twice = landing.copies > 1;
+  // From the cell before the count, so that a part of a cell there is seen with the cell it
+  // follows.
+  const int64_t aroundAt = std::max<int64_t>(countedAt / kZbdEntryLength - 1, 0) * kZbdEntryLength;
+  std::string around;
+  file.ReadFresh(aroundAt,
+                 std::min(file.FreshLength() - aroundAt,
+                          kCopyReach + 2 * static_cast<int64_t>(cells.size())),
+                 around);
+  const std::vector<CopyEdit> edits = EditsMakingCopyUnreadable(around, aroundAt, cells, record, where);
+  if (edits.empty()) return 0;
+  for (const CopyEdit& edit : edits)
+    if (const int error = file.WriteAt(edit.at, edit.bytes); error != 0) return error;
   return file.Flush();
 }
 
@@ -258,7 +206,12 @@ void AppendAtTheEnd(std::string_view path, RecordAppend& append,
       CountAppendedValueFileRecords(file, path, file.FreshLength() / kZbdEntryLength);
       return;
     }
-    if ((append.error = MakeCopyUnreadable(file, landing, cells, stillHeld)) != 0) return;
+    if ((append.error = MakeCopyUnreadable(file, countedAt, landing, cells, append.record)) != 0)
+      return;
+    if (!stillHeld()) {
+      append.error = kLockLost;
+      return;
+    }
     if (tries == kRecordTries) break;
     PauseBeforeTryingAgain(tries, whileWaiting);
   }

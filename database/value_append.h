@@ -50,7 +50,8 @@ struct RecordAppend {
 // cannot remove refuses the capture (`leftLockFile`). A folder that takes no lock file keeps the
 // byte-range lock alone, and where that too is refused the record is appended without a lock
 // (`unlocked`). Every write under the lock is made only while the lock is still this desk's
-// (kLockLost otherwise), which also renews its age where the hold has lasted.
+// (kLockLost otherwise), which also renews its age where the hold has lasted; a copy this desk
+// already wrote is made unreadable whatever the lock says before kLockLost is given.
 // Once the lock is held the value file is opened anew, so that a client of a folder several
 // machines share goes by the file's length as its server has it, never by one it kept from
 // before: the padding, the count, the write and the read-back go through that opening, which is
@@ -63,8 +64,11 @@ struct RecordAppend {
 // lock may append at any time. A failed write is cut back while nothing follows it, where the
 // others are held off, and never without a lock. Where another desk wrote between the count and
 // the write, the record is read back under its number: when cells of that number came between,
-// or the record does not read as written, its copy is made unreadable where it landed and it is
-// written again under a fresh number, a few times at most (`numbersTaken`).
+// when the record does not read as written, or when where it landed is not known (its bytes
+// stand twice, another desk having written the same cells at the same moment, or in pieces, a
+// mount having split the write), every part of its copy this desk finds is made unreadable
+// (database/value_patches.h) and it is written again under a fresh number, a few times at most
+// (`numbersTaken`).
 //
 // How long the lock is held at the most, on a folder where it holds (no other desk writes while
 // it is held): opening the file; looking at a part of a cell at the end five times 10 ms apart,

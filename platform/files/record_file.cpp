@@ -406,11 +406,13 @@ int RecordFile::AppendAtEnd(std::string_view bytes, EndAppend& landing, bool cut
   std::string stretch(static_cast<size_t>(std::clamp<int64_t>(end - from, 0, kLandingReach)), '\0');
   ReadFromTheFile(fd_, from, stretch);
   const size_t found = stretch.find(written);
-  landing.at = found != std::string::npos ? from + static_cast<int64_t>(found)
-                                          : end - static_cast<int64_t>(written.size());
+  for (size_t at = found; at != std::string::npos; at = stretch.find(written, at + 1))
+    ++landing.copies;
+  landing.at = landing.copies == 1 ? from + static_cast<int64_t>(found)
+                                   : end - static_cast<int64_t>(written.size());
   io::Seams().BeforeAppendReadBack(landing.at, static_cast<int64_t>(written.size()));
   std::string landed(written.size(), '\0');
-  const bool there = found != std::string::npos && ReadFromTheFile(fd_, landing.at, landed) &&
+  const bool there = landing.copies == 1 && ReadFromTheFile(fd_, landing.at, landed) &&
                      landed == written;
   if (error != 0) {
     // Cut back only while they end the file: what follows them is another program's.
@@ -440,6 +442,14 @@ int64_t RecordFile::SettledLength(int looks, int intervalMs,
   }
   if (partStays) io::Seams().PartOfARecordStays();
   return length;
+}
+
+int64_t RecordFile::ReadFresh(int64_t offset, int64_t count, std::string& out) const {
+  out.clear();
+  if (!open_ || offset < 0 || count < 1 || Attach(false) != 0) return 0;
+  out.resize(static_cast<size_t>(count));
+  ReadFromTheFile(fd_, offset, out);
+  return static_cast<int64_t>(out.size());
 }
 
 int RecordFile::Flush() {

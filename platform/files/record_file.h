@@ -92,9 +92,11 @@ class RecordFile {
 
   // Where the bytes of AppendAtEnd went.
   struct EndAppend {
-    int64_t at = -1;        // the offset of the first byte written, as found (else where the
-                            // file's end after the write puts it); -1 when none was written
-    bool readBack = false;  // found in one piece there and read back as they were written
+    int64_t at = -1;        // the offset of the first byte written, as found once (else where
+                            // the file's end after the write puts it); -1 when none was written
+    int copies = 0;         // how many times they stand in one piece among the bytes looked at:
+                            // more than once, where they landed is not known
+    bool readBack = false;  // found in one piece there, once, and read back as they were written
     bool partLeft = false;  // the append failed after some of them may have reached the file
     bool whole = false;     // every one of them was written: a failure was the flush's
   };
@@ -104,7 +106,8 @@ class RecordFile {
   // of a shared folder honours appending only so. Flushes them to the disk, then finds where
   // they landed among the bytes from the file's length before the write to its end after it, as
   // the server has them (a client's offset after an append is where it believed the file ended),
-  // and reads them back there. A failure never cuts the file back, as another program may have
+  // and reads them back there. Where they stand there more than once (another program wrote the
+  // same bytes at the same moment), where they landed is not known: none is taken for theirs. A failure never cuts the file back, as another program may have
   // appended after them, unless `cutBackAlone` (for a caller that holds off the other programs
   // of its kind): it is then cut back to where they began as long as they end the file.
   // `landing.partLeft` says whether any of them may be in it. Returns 0 or the errno.
@@ -117,6 +120,9 @@ class RecordFile {
   // record that did not change since the look before.
   int64_t SettledLength(int looks, int intervalMs, const std::function<void()>& whileWaiting,
                         bool& partStays) const;
+  // Reads `count` bytes from byte `offset` on into `out`, as the file's server has them, not as
+  // a client of a shared folder kept them; `out` gets as many as came. Returns how many.
+  int64_t ReadFresh(int64_t offset, int64_t count, std::string& out) const;
   // Makes what was written through this opening durable. Returns 0 or the errno.
   int Flush();
 

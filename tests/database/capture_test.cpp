@@ -108,21 +108,7 @@ class Capture : public databasetest::DatabaseTest {
   // The cells of a value of one of the fixture's fields, numbered `record`, as a desk writes them.
   static std::string ValueCells(const std::string& field, const std::string& value,
                                 int64_t record) {
-    struct Field {
-      const char* name;
-      int32_t kind;
-      int16_t type, maxLength, spare;
-    };
-    static const Field fields[] = {
-        {"Cliente", 5, 3, 20, 11}, {"Importe", 6, 1, 10, 12}, {"Pagado", 7, 4, 1, 13}};
-    std::string cells;
-    for (const Field& f : fields) {
-      if (field != f.name) continue;
-      for (size_t k = 0; k < value.size(); ++k)
-        cells += EncodeValueCell(static_cast<uint8_t>(value[k]), f.kind, f.name, f.type,
-                                 f.maxLength, f.spare, record, k + 1 == value.size() ? 1 : 0);
-    }
-    return cells;
+    return databasetest::OrderValueCells(field, value, record);
   }
   // The cells of a record of these values, in field order, as a desk writes them.
   static std::string RecordCellsOf(const Values& values, int64_t record) {
@@ -151,6 +137,17 @@ class Capture : public databasetest::DatabaseTest {
             << r << " " << field;
       }
     }
+  }
+  // The records from 3 to the record count, as every reader reads them: each record told reads
+  // its own values alone, and every other reads none.
+  void ExpectToldRecordsAloneRead(const std::map<int64_t, Values>& told) {
+    std::vector<Values> records = {ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2)};
+    for (int64_t r = 3; r <= GetLastRecordNumber(); ++r) {
+      const auto t = told.find(r);
+      records.push_back(t == told.end() ? Values{} : t->second);
+    }
+    for (const auto& [record, values] : told) EXPECT_LE(record, GetLastRecordNumber()) << record;
+    ExpectRecordsReadAs(records);
   }
   // Bytes added at the value file's end, as another desk's write adds them.
   void AppendRaw(const std::string& bytes) {
@@ -325,12 +322,14 @@ TEST_F(Capture, AFailedWriteIsCutBackOnlyWithTheLock) {
 // every one of them checked to be there.
 std::map<std::string, std::vector<std::string>> CaptureAtOnce(
     const std::string& folder, const std::vector<std::string>& names, int each,
-    const std::string& options = "") {
+    const std::string& options = "", const std::map<std::string, std::string>& more = {}) {
   const std::string out = testenv::NewFolder("captures");
   std::string command, waits;
   for (const std::string& name : names) {
+    const auto own = more.find(name);
     command += std::string("'") + CONCURRENT_CAPTURE + "' '" + folder + "' " + name + " " +
-               std::to_string(each) + " " + options + " > '" + out + name + "' & p" + name +
+               std::to_string(each) + " " + options + " " +
+               (own == more.end() ? "" : own->second) + " > '" + out + name + "' & p" + name +
                "=$!; ";
     waits += (waits.empty() ? "" : " && ") + std::string("wait $p") + name;
   }
@@ -544,6 +543,74 @@ TEST_F(Capture, ACopyWrittenAgainLendsNoValueToTheRecordOfItsNumber) {
   ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), yyy, eva});
 }
 
+// Without any lock, another desk captures the very same values at the same moment and gives its
+// record the same number, its copy landing just before this desk's or just after it: the two
+// copies are alike, and this desk cannot tell which is its own. It writes its record again under
+// the next number and is told that one. The first copy, which the other desk may have been told,
+// stays; the second is made unreadable.
+TEST_F(Capture, TwoDesksWritingTheSameCellsUnderOneNumberAreNotBothToldIt) {
+  for (const bool otherFirst : {true, false}) {
+    SCOPED_TRACE(otherFirst);
+    RestoreEveryStart();
+    SetUp();
+    FillOrder("Eva", "8", 1);
+    const std::string other = RecordCellsOf(Eva(), 3);
+    if (otherFirst) {
+      files::testing::BeforeNextEndWrite([&] { AppendRaw(other); });
+    } else {
+      files::testing::SplitNextAppend({static_cast<int64_t>(other.size())},
+                                      [&](size_t) { AppendRaw(other); });
+    }
+    NoLocks();
+    EXPECT_EQ(CaptureAnsweringYes(), Report(4) + Notice());
+    const std::string after = testfiles::ReadRaw(valueFile);
+    ASSERT_EQ(after.size(), before.size() + 3 * other.size());
+    EXPECT_EQ(after.substr(0, before.size() + other.size()), before + other);
+    for (size_t at = before.size() + other.size(); at < before.size() + 2 * other.size(); at += 54)
+      EXPECT_EQ(DecodeValueCell(after.substr(at, 54)).fieldName.size(), 31u) << at;
+    EXPECT_EQ(after.substr(before.size() + 2 * other.size()), RecordCellsOf(Eva(), 4));
+    ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), Eva(),
+                         Eva()});
+  }
+}
+
+// Without any lock, a mount splits this desk's write of its record in two at any byte, and
+// another desk's capture lands between the pieces: that desk finds a part of a cell at the end
+// and pads it, or writes its record off the cells. Neither desk is told the number its copy
+// was given where the copy did not land whole; each makes every part of its copy it finds
+// unreadable, so that every record told reads its own values alone, no other record reads a
+// value, and no record is told twice.
+TEST_F(Capture, ACopyAMountSplitAnotherDesksWriteBetweenIsMadeUnreadableWhereverItsPartsWent) {
+  const Values eva = {{"Cliente", "Eva"}, {"Importe", "777"}, {"Pagado", "1"}};
+  const Values yyy = {{"Cliente", "YYY"}, {"Pagado", "0"}};
+  const auto size = static_cast<int64_t>(RecordCellsOf(eva, 3).size());
+  // Every byte of the first two cells and of the last: the split falls on every field of a cell,
+  // and on the edges between cells.
+  std::vector<int64_t> splits;
+  for (int64_t split = 1; split < size; ++split)
+    if (split <= 2 * 54 || split >= size - 54) splits.push_back(split);
+  for (const int64_t split : splits) {
+    SCOPED_TRACE(split);
+    RestoreEveryStart();
+    SetUp();
+    files::testing::LookWithoutPausing();
+    std::string other;
+    files::testing::SplitNextAppend({split}, [&](size_t) {
+      NoLocks();
+      other = ArchiveCapturedForm({{"Cliente", "YYY"}, {"Importe", ""}, {"Pagado", "0"}}).message;
+    });
+    NoLocks();
+    const ArchiveResult mine = ArchiveCapturedForm({{"Cliente", "Eva"}, {"Importe", "777"},
+                                                    {"Pagado", "1"}});
+    ASSERT_TRUE(mine.written) << mine.message;
+    ASSERT_EQ(other.rfind("El formulario ha sido grabado", 0), 0u) << other;
+    const int64_t otherRecord = std::stoll(other.substr(other.find("Registro ") + 9));
+    ASSERT_NE(mine.recordNumber, otherRecord);
+    ExpectToldRecordsAloneRead({{mine.recordNumber, eva}, {otherRecord, yyy}});
+    if (HasFailure()) return;
+  }
+}
+
 // While another desk holds the value file, as a desk of the previous version locks it (one byte
 // at 2^62, with no lock file), the capture waits for it, and the wait cursor shows while it
 // waits: when the other lets go in time the record is written, else nothing is and the capture
@@ -732,6 +799,34 @@ TEST_F(Capture, ALockThatCannotBeRemovedOrIsTakenAwayWritesNothingAndSaysSo) {
   fs::remove(lockFile);
 }
 
+// A desk that stood still between its last look at the lock and its write, on a folder whose
+// locks stay on each client: another desk took the lock for one left behind and wrote its own
+// record under the same number, leaving the amount empty. This desk's copy, written after it, is
+// made unreadable before the capture says that the lock was taken away, so that the other desk's
+// record lends nothing of it; the lock file of the other desk stays.
+TEST_F(Capture, ACopyWrittenAfterTheLockWasTakenAwayLendsNothing) {
+  FillOrder("Eva", "777", 1);
+  files::testing::LocksExcludeNothing();
+  const std::string otherDesk = "otra-maquina\n4242\n1700000000\nb00t\n";
+  const Values yyy = {{"Cliente", "YYY"}, {"Pagado", "0"}};
+  files::testing::BeforeNextEndWrite([&] {
+    std::filesystem::remove(lockFile);
+    testfiles::WriteRaw(lockFile, otherDesk);
+    AppendRaw(RecordCellsOf(yyy, 3));
+  });
+  EXPECT_EQ(CaptureAnsweringYes(),
+            "Otro puesto ha retirado el bloqueo de la base de datos mientras se capturaba, no se "
+            "ha grabado el formulario ...\r\nInt\xE9ntelo de nuevo dentro de unos segundos ...");
+  EXPECT_EQ(testfiles::ReadRaw(lockFile), otherDesk);
+  std::filesystem::remove(lockFile);
+  const std::string after = testfiles::ReadRaw(valueFile);
+  const Values eva = {{"Cliente", "Eva"}, {"Importe", "777"}, {"Pagado", "1"}};
+  ASSERT_EQ(after.size(), before.size() + 54 * 4 + RecordCellsOf(eva, 3).size());
+  for (size_t at = before.size() + 54 * 4; at < after.size(); at += 54)
+    EXPECT_EQ(DecodeValueCell(after.substr(at, 54)).fieldName.size(), 31u) << at;
+  ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), yyy});
+}
+
 // Where the folder's file system keeps no locks the capture writes without the lock, and the
 // first capture of a run that does so says it under its report; each case is a run of its own.
 TEST_F(Capture, AFolderWithoutLocksIsCapturedIntoAndToldOnceARun) {
@@ -894,7 +989,8 @@ TEST_F(Capture, APartHoldingTheFirstBytesOfItsNumberIsPaddedToItsRecord) {
 // A part of a cell at the end that moves while it is looked at is another desk's write under
 // way: it is not padded. When it comes to a whole cell the record follows it; when it is still
 // moving at the write, the record lands off the cells, is not read under its number and is
-// written again once the part stays, under a number whose record it alone is read as.
+// written again once the part stays, under a number whose record it alone is read as; the copy
+// off the cells is made unreadable, so that no record before it reads a value.
 TEST_F(Capture, APartOfACellStillBeingWrittenIsNotPadded) {
   const std::string cell = EncodeValueCell('Z', 5, "Cliente", 3, 20, 11, 3, 1);
   for (const bool completes : {true, false}) {
@@ -906,6 +1002,8 @@ TEST_F(Capture, APartOfACellStillBeingWrittenIsNotPadded) {
     size_t written = 30;
     bool appended = false;
     files::testing::BeforeNextEndWrite([&] { appended = true; });
+    std::vector<int64_t> landedAt;
+    files::testing::BeforeAppendReadBack([&](int64_t at, int64_t) { landedAt.push_back(at); });
     // The other desk writes on while this one looks, until this one has written.
     valueScanStep = [&] {
       const size_t more = completes ? 24 : 1;
@@ -921,9 +1019,11 @@ TEST_F(Capture, APartOfACellStillBeingWrittenIsNotPadded) {
     EXPECT_EQ(after.substr(before.size(), written), cell.substr(0, written));
     // The first copy goes right after the other desk's bytes, unpadded, numbered after its
     // record where that came to a whole cell before the count.
-    EXPECT_EQ(after.substr(before.size() + written, 54),
-              EncodeValueCell('E', 5, "Cliente", 3, 20, 11, completes ? 4 : 3, 0));
+    ASSERT_FALSE(landedAt.empty());
+    EXPECT_EQ(landedAt[0], static_cast<int64_t>(before.size() + written));
     if (completes) {
+      EXPECT_EQ(after.substr(before.size() + written, 54),
+                EncodeValueCell('E', 5, "Cliente", 3, 20, 11, 4, 0));
       EXPECT_EQ(written, 54u);
       EXPECT_EQ(message, Report(4) + Notice());
       EXPECT_EQ(after.size(), before.size() + 54 * 6);
@@ -935,13 +1035,15 @@ TEST_F(Capture, APartOfACellStillBeingWrittenIsNotPadded) {
       EXPECT_EQ(message, Report(record) + Notice());
       EXPECT_EQ(ReadRecordValues(valueFile, record), Eva());
       EXPECT_EQ(after.size() % 54, 0u);
+      for (int64_t r = 3; r < record; ++r) EXPECT_EQ(ReadRecordValues(valueFile, r), Values{}) << r;
     }
   }
 }
 
 // A record is read back where it landed: when another desk's bytes are found there, it is
-// written again under a fresh number, which the report gives; when no try is read back as
-// written, the capture says that the form was not captured.
+// written again under a fresh number, which the report gives, and what is still its own of the
+// copy is made unreadable, so that the record of the copy's number reads nothing; when no try is
+// read back as written, the capture says that the form was not captured.
 TEST_F(Capture, ARecordNotReadBackAsWrittenIsWrittenAgainUnderAFreshNumber) {
   FillOrder("Eva", "8", 1);
   int overwritten = 0, times = 1;
@@ -959,7 +1061,8 @@ TEST_F(Capture, ARecordNotReadBackAsWrittenIsWrittenAgainUnderAFreshNumber) {
     const int64_t record = locks ? 6 : 4;
     if (!locks) NoLocks();
     EXPECT_EQ(CaptureAnsweringYes(), Report(record) + (locks ? "" : Notice()));
-    EXPECT_EQ(ReadRecordFieldValue("Cliente", record - 1), "Xva");
+    EXPECT_EQ(ReadRecordFieldValue("Cliente", record - 1), kNoData);
+    EXPECT_EQ(ReadRecordValues(valueFile, record - 1), Values{});
     EXPECT_EQ(ReadRecordValues(valueFile, record), Eva());
     overwritten = 0;
   }
@@ -977,6 +1080,9 @@ TEST_F(Capture, ARecordNotReadBackAsWrittenIsWrittenAgainUnderAFreshNumber) {
   const std::string after = testfiles::ReadRaw(valueFile);
   EXPECT_EQ(after.substr(0, written.size()), written);
   EXPECT_EQ(after.size(), written.size() + 54 * 5 * 5);
+  // The copies' records, numbered 7 to 11, read nothing.
+  EXPECT_EQ(GetLastRecordNumber(), 11);
+  for (int64_t r = 7; r <= 11; ++r) EXPECT_EQ(ReadRecordValues(valueFile, r), Values{}) << r;
 }
 
 // Another desk writes after this one counted and before it writes: where cells of this record's
@@ -1038,6 +1144,47 @@ TEST_F(Capture, ProgramsCapturingAtOnceWithoutLocksAreToldTheNumberTheyAreReadUn
   }
   EXPECT_EQ(customers.size() + refused, static_cast<size_t>(2 * kEach));
   ExpectEveryRecordToldReadsAsCaptured(valueFile, customers);
+}
+
+// Where the folder keeps no locks and a mount writes a page at a time, four programs capture at
+// once, two of them leaving the amount empty: their writes are split where the file's offset
+// reaches a multiple of 128 bytes, with a pause between the pieces in which the other programs'
+// writes land, so that nearly every write lands in pieces among others'. Every field of every
+// record told reads its own value alone, by every reader, and no number is told twice.
+TEST_F(Capture, ProgramsWhoseWritesAMountSplitsAreToldOnlyRecordsThatReadTheirOwnValues) {
+  constexpr int kEach = 60;
+  std::map<int64_t, Values> told;
+  int refused = 0;
+  for (const auto& [name, lines] :
+       CaptureAtOnce(linkedDatabaseFolder, {"A", "B", "C", "D"}, kEach,
+                     "--no-locks --split-writes 128 300",
+                     {{"C", "--empty-amounts"}, {"D", "--empty-amounts"}})) {
+    for (const std::string& line : lines) {
+      const auto [record, customer] = CapturedLine(line);
+      if (record == 0) {
+        ++refused;
+        continue;
+      }
+      const bool noAmount = customer.back() == '-';
+      const std::string number = customer.substr(1, customer.size() - (noAmount ? 2 : 1));
+      Values values = {{"Cliente", customer}, {"Importe", number}, {"Pagado", "1"}};
+      if (noAmount) values.erase(values.begin() + 1);
+      EXPECT_TRUE(told.emplace(record, values).second) << "record " << record << " told twice";
+    }
+  }
+  EXPECT_EQ(told.size() + refused, static_cast<size_t>(4 * kEach));
+  programFolder = linkedDatabaseFolder.substr(0, linkedDatabaseFolder.size() - 8);
+  templateDatabaseName = "Pedidos";
+  for (const auto& [record, values] : told) {
+    for (const char* field : {"Cliente", "Importe", "Pagado"}) {
+      std::string value = kNoData;
+      for (const auto& [name, v] : values)
+        if (name == field) value = v;
+      EXPECT_EQ(ReadRecordFieldValue(field, record), value) << record << " " << field;
+      templateCellCursor = 1;
+      EXPECT_EQ(ReadTemplateFieldValue(field, record), value) << record << " " << field;
+    }
+  }
 }
 
 // A value file that cannot be written says why as any write does, before any lock is asked for,

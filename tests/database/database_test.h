@@ -3,10 +3,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "database/database_files.h"
 #include "database/date_arithmetic.h"
 #include "database/link_test.h"
 #include "database/linked_database.h"
@@ -37,6 +39,27 @@ inline std::string CopyOfFolder(const std::string& folder) {
 
 inline std::string CopyOfFixture(const std::string& name) {
   return CopyOfFolder(FixtureFolder(name));
+}
+
+// The cells of a value of one of the fields of the order fixture ("Pedidos": Cliente, Importe,
+// Pagado), numbered `record`, as a desk writes them.
+inline std::string OrderValueCells(const std::string& field, const std::string& value,
+                                   int64_t record) {
+  struct Field {
+    const char* name;
+    int32_t kind;
+    int16_t type, maxLength, spare;
+  };
+  static const Field fields[] = {
+      {"Cliente", 5, 3, 20, 11}, {"Importe", 6, 1, 10, 12}, {"Pagado", 7, 4, 1, 13}};
+  std::string cells;
+  for (const Field& f : fields) {
+    if (field != f.name) continue;
+    for (size_t k = 0; k < value.size(); ++k)
+      cells += EncodeValueCell(static_cast<uint8_t>(value[k]), f.kind, f.name, f.type,
+                               f.maxLength, f.spare, record, k + 1 == value.size() ? 1 : 0);
+  }
+  return cells;
 }
 
 class DatabaseTest : public ::testing::Test {

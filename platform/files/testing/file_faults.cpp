@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -38,6 +39,16 @@ class FaultSeams final : public FileSeams {
   std::function<void()> partOfARecordStays;
   bool locksExcludeNothing = false;
   bool lookWithoutPausing = false;
+  // The split of an append at the end: asked for (`splitNext`, once; `splitPage`, for every one),
+  // and the one under way, with the bytes it wrote and the pieces done.
+  std::vector<int64_t> splitEnds;
+  std::function<void(size_t)> splitBetween;
+  bool splitNext = false, splitting = false, inSplitHook = false;
+  int64_t splitPage = 0;
+  int splitPauseUs = 0;
+  int64_t splitFrom = 0, splitDone = 0;
+  size_t splitPieces = 0;
+  int64_t appendOpenedAt = 0;  // the length the last opening for appending saw
   // The openings of record files, by descriptor: the length each saw last and whether it was
   // opened for appending; kept whatever the mode, so that files open when a test turns it on
   // keep theirs. Touched from the processes' threads that open files.
@@ -64,12 +75,24 @@ class FaultSeams final : public FileSeams {
     partOfARecordStays = nullptr;
     locksExcludeNothing = false;
     lookWithoutPausing = false;
+    splitEnds.clear();
+    splitBetween = nullptr;
+    splitNext = splitting = inSplitHook = false;
+    splitPage = 0;
+    splitPauseUs = 0;
     keepsLengthsSeen = false;
     afterTakeOverStep = nullptr;
     machineName.clear();
   }
 
+  // Where the piece of the append under way that is being written ends, in its bytes.
+  int64_t SplitEnd() const {
+    if (splitPage > 0) return ((splitFrom + splitDone) / splitPage + 1) * splitPage - splitFrom;
+    return splitPieces < splitEnds.size() ? splitEnds[splitPieces] : INT64_MAX;
+  }
+  bool Splits() const { return splitting && !inSplitHook; }
   int Failure(Step step) override {
+    if (step == Step::Flush && !inSplitHook) splitting = false;
     Armed& a = armed[static_cast<size_t>(step)];
     if (!a.armed) return 0;
     a.armed = false;
@@ -77,6 +100,8 @@ class FaultSeams final : public FileSeams {
     return a.errnum;
   }
   int WriteFailure(size_t& bytes) override {
+    if (Splits() && SplitEnd() > splitDone)
+      bytes = std::min<size_t>(bytes, static_cast<size_t>(SplitEnd() - splitDone));
     const Armed& a = armed[static_cast<size_t>(Step::Write)];
     if (!a.armed) return 0;
     if (a.afterBytes <= 0) return Failure(Step::Write);
@@ -86,8 +111,32 @@ class FaultSeams final : public FileSeams {
   void Wrote(size_t bytes) override {
     Armed& a = armed[static_cast<size_t>(Step::Write)];
     if (a.armed) a.afterBytes -= static_cast<int64_t>(bytes);
+    if (!Splits()) return;
+    const int64_t end = SplitEnd();
+    splitDone += static_cast<int64_t>(bytes);
+    if (splitDone < end) return;
+    if (splitPage > 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(splitPauseUs));
+      return;
+    }
+    // A hook's own writes go whole.
+    inSplitHook = true;
+    const std::function<void(size_t)> between = splitBetween;
+    const size_t piece = splitPieces++;
+    if (splitPieces == splitEnds.size()) splitting = false;
+    if (between) between(piece);
+    inSplitHook = false;
   }
   void BeforeEndWrite(bool append) override {
+    if (!inSplitHook) {
+      splitting = append && (splitNext || splitPage > 0);
+      if (splitting) {
+        splitNext = false;
+        splitFrom = appendOpenedAt;
+        splitDone = 0;
+        splitPieces = 0;
+      }
+    }
     if (append && appendPauseUs > 0)
       std::this_thread::sleep_for(std::chrono::microseconds(appendPauseUs));
     RunOnce(beforeNextEndWrite);
@@ -104,6 +153,7 @@ class FaultSeams final : public FileSeams {
   void PartOfARecordStays() override { RunOnce(partOfARecordStays); }
   bool LocksExcludeNothing() override { return locksExcludeNothing; }
   void Opened(int fd, int64_t length, bool appending) override {
+    if (appending) appendOpenedAt = length;
     const std::lock_guard<std::mutex> lock(openingsMutex);
     openings[fd] = {length, appending};
   }
@@ -162,6 +212,18 @@ void PauseBeforeAppendWrites(int microseconds) {
 
 void BeforeNextEndWrite(std::function<void()> hook) {
   Faults().beforeNextEndWrite = std::move(hook);
+}
+
+void SplitNextAppend(std::vector<int64_t> ends, std::function<void(size_t piece)> between) {
+  FaultSeams& f = Faults();
+  f.splitEnds = std::move(ends);
+  f.splitBetween = std::move(between);
+  f.splitNext = true;
+}
+
+void SplitAppendsAtPages(int64_t page, int pauseUs) {
+  Faults().splitPage = std::max<int64_t>(page, 0);
+  Faults().splitPauseUs = std::max(pauseUs, 0);
 }
 
 void LocksExcludeNothing() { Faults().locksExcludeNothing = true; }

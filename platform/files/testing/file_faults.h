@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/files/seams.h"
 
@@ -32,6 +33,16 @@ void PauseBeforeAppendWrites(int microseconds);
 // first runs `hook`, as another program writing between this one's look at the file and its
 // write would; the hook is taken away as it runs, so that the writes it makes do not run it.
 void BeforeNextEndWrite(std::function<void()> hook);
+// The next append at a file's end (RecordFile::AppendWhole, AppendAtEnd) writes its bytes in
+// pieces, one write each, piece k ending at byte `ends[k]` of them (ascending, the last at most
+// their count), and runs `between(k)` as piece k is written: a mount that splits a write lets
+// another desk's write land between its pieces, or right after it. The writes the hook makes go
+// whole; the split is taken away once its last piece is written, or at the flush.
+void SplitNextAppend(std::vector<int64_t> ends, std::function<void(size_t piece)> between);
+// From now until ResetFailures, every append at a file's end is written in pieces that end where
+// the file's offset, from the length its opening for appending saw, reaches a multiple of `page`
+// bytes, pausing `pauseUs` microseconds between them, as a mount that writes a page at a time.
+void SplitAppendsAtPages(int64_t page, int pauseUs);
 // From now until ResetFailures, every lock on a file (AppendLock's byte-range lock on the
 // shared file, a lock file's own lock) is had and holds off no one, as on a folder whose every
 // client keeps its locks to itself (NFS mounted with nolock, some FUSE file systems).

@@ -15,6 +15,16 @@
 //                     file and its write, so that the programs' appends overlap there
 //   --killed-holding  the program is killed as its first capture is about to write, holding the
 //                     database's lock file
+//   --empty-amounts   every capture leaves the amount empty (its customer is named with a "-" at
+//                     the end), so that an amount another capture lends it shows
+//   --split-writes <bytes> <us>   every append is written in pieces that end where the file's
+//                     offset reaches a multiple of <bytes>, pausing <us> microseconds between
+//                     them, as a mount that writes a page at a time lets other desks' writes land
+//                     between the pieces
+//   --machine <name>  the lock files this program makes name <name> as its machine, and it takes
+//                     those naming any other for another machine's
+//   --stall <ms>      the first capture stands still for <ms> milliseconds between its last look
+//                     at the lock and its write
 // Each capture writes a line "<record number> <customer>" to standard output, and one that other
 // desks kept giving its numbers to at the same moment "0 <customer>"; a capture that writes
 // nothing for any other reason prints its message and ends the program with 1.
@@ -28,8 +38,10 @@
 // and says of the records told written how many are read under their number as captured (and
 // how many with their fields as captured, cells of no field's name aside), how many lie whole on
 // the cells of the value file, torn (their cells not one after another) or
-// lost (their first cell nowhere), and how many numbers were told twice; it ends with 1 when any
-// record told is not read under its number as captured.
+// lost (their first cell nowhere), and how many numbers were told twice; and how many records from
+// the lowest number told to the record count no desk was told that read a value of a field. It
+// ends with 1 when any record told is not read under its number as captured, a number was told
+// twice, or a record no desk was told reads a value.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -53,9 +65,18 @@
 
 namespace {
 
-// The values a program captures as its k-th record, of customer <name><k>.
+// The values a program captures as its k-th record, of customer <name><k>, or <name><k>- for one
+// that leaves the amount empty.
 std::vector<CapturedValue> ValuesOf(const std::string& customer, int k) {
-  return {{"Cliente", customer}, {"Importe", std::to_string(k)}, {"Pagado", "1"}};
+  const bool noAmount = !customer.empty() && customer.back() == '-';
+  return {{"Cliente", customer}, {"Importe", noAmount ? "" : std::to_string(k)}, {"Pagado", "1"}};
+}
+
+// The values a customer of a line was captured with.
+std::vector<CapturedValue> ValuesOf(const std::string& customer) {
+  const std::string name = customer.substr(0, customer.find_last_not_of("-") + 1);
+  const size_t digits = name.find_last_not_of("0123456789") + 1;
+  return ValuesOf(customer, std::atoi(name.substr(digits).c_str()));
 }
 
 // The cells of a record of these values, in field order, as a capture writes them.
@@ -94,11 +115,10 @@ int Check(int argc, char** argv) {
       }
       ++told;
       if (!customers.emplace(record, customer).second) ++twice;
-      const size_t digits = customer.find_last_not_of("0123456789") + 1;
-      const std::vector<CapturedValue> values =
-          ValuesOf(customer, std::atoi(customer.substr(digits).c_str()));
+      const std::vector<CapturedValue> values = ValuesOf(customer);
       std::vector<std::pair<std::string, std::string>> expected;
-      for (const CapturedValue& v : values) expected.emplace_back(v.fieldName, v.value);
+      for (const CapturedValue& v : values)
+        if (!v.value.empty()) expected.emplace_back(v.fieldName, v.value);
       const auto read = ReadRecordValues(LinkedValuePath(), record);
       // Its fields alone, as the browser and the search read them.
       auto fieldsRead = read;
@@ -126,11 +146,29 @@ int Check(int argc, char** argv) {
       lost += !first ? 1 : 0;
     }
   }
+  // The records no desk was told, from the lowest told on, that read a value of a field.
+  int untold = 0;
+  const int64_t count = CountValueFileRecords(LinkedValuePath());
+  for (int64_t record = customers.empty() ? count + 1 : customers.begin()->first; record <= count;
+       ++record) {
+    if (customers.count(record) > 0) continue;
+    const auto read = ReadRecordValues(LinkedValuePath(), record);
+    if (std::none_of(read.begin(), read.end(), [&](const auto& value) {
+          return std::any_of(fields.begin(), fields.end(),
+                             [&](const FieldDefinition& f) { return f.fieldName == value.first; });
+        }))
+      continue;
+    ++untold;
+    std::cout << "record " << record << ", told to no desk, reads as";
+    for (const auto& [field, value] : read) std::cout << " " << field << " \"" << value << "\"";
+    std::cout << "\n";
+  }
   std::cout << "told written " << told << ", read under their number as captured "
-            << readAsCaptured << " (their fields " << fieldsAsCaptured << "), whole on the cells " << whole << ", torn " << torn
-            << ", lost " << lost << ", numbers told twice " << twice << "; not captured "
-            << notCaptured << "\n";
-  return readAsCaptured == told && twice == 0 ? 0 : 1;
+            << readAsCaptured << " (their fields " << fieldsAsCaptured << "), whole on the cells "
+            << whole << ", torn " << torn << ", lost " << lost << ", numbers told twice " << twice
+            << "; not captured " << notCaptured << "; records told to no desk that read a value "
+            << untold << "\n";
+  return readAsCaptured == told && twice == 0 && untold == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -144,7 +182,8 @@ int main(int argc, char** argv) {
   linkedDatabaseFolder = argv[1];
   const std::string name = argv[2];
   const int count = std::atoi(argv[3]);
-  bool noLocks = false, noLockFiles = false;
+  bool noLocks = false, noLockFiles = false, emptyAmounts = false;
+  int stallMs = 0;
   for (int k = 4; k < argc; ++k) {
     const std::string_view option = argv[k];
     if (option == "--no-locks") {
@@ -159,6 +198,15 @@ int main(int argc, char** argv) {
       files::testing::PauseBeforeAppendWrites(std::atoi(argv[++k]));
     } else if (option == "--killed-holding") {
       files::testing::BeforeNextEndWrite([] { std::raise(SIGKILL); });
+    } else if (option == "--empty-amounts") {
+      emptyAmounts = true;
+    } else if (option == "--split-writes" && k + 2 < argc) {
+      files::testing::SplitAppendsAtPages(std::atoll(argv[k + 1]), std::atoi(argv[k + 2]));
+      k += 2;
+    } else if (option == "--machine" && k + 1 < argc) {
+      files::testing::ActAsMachine(argv[++k]);
+    } else if (option == "--stall" && k + 1 < argc) {
+      stallMs = std::atoi(argv[++k]);
     } else {
       return 2;
     }
@@ -166,10 +214,14 @@ int main(int argc, char** argv) {
   // The designer lets its windows run while a scan reads the value file: a pause stands in for
   // them, long enough for the other program to write between a count and its append.
   valueScanStep = [] { std::this_thread::sleep_for(std::chrono::microseconds(300)); };
+  if (stallMs > 0) {
+    files::testing::BeforeNextEndWrite(
+        [stallMs] { std::this_thread::sleep_for(std::chrono::milliseconds(stallMs)); });
+  }
   for (int k = 1; k <= count; ++k) {
     if (noLocks) files::testing::ArmFailure(files::testing::Step::Lock, ENOLCK);
     if (noLocks || noLockFiles) files::testing::ArmFailure(files::testing::Step::LockFile, EACCES);
-    const std::string customer = name + std::to_string(k);
+    const std::string customer = name + std::to_string(k) + (emptyAmounts ? "-" : "");
     const ArchiveResult result = ArchiveCapturedForm(ValuesOf(customer, k));
     if (!result.written && result.message.rfind("Otros puestos han grabado", 0) == 0) {
       std::cout << "0 " << customer << "\n";

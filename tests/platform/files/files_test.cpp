@@ -409,6 +409,72 @@ TEST(RecordFile, AnAppendAtTheEndGoesWhereTheFileEndsWhenItIsWritten) {
   EXPECT_EQ(closed.AppendAtEnd("x", landing), EBADF);
 }
 
+// Where another program writes at the same moment, an append's bytes are found where they stand
+// once in one piece; where they stand twice (the other wrote the same bytes, before or right after
+// them) or in pieces (a mount split the write and the other's landed between), where they landed
+// is not known, and they are not read back.
+TEST(RecordFile, AnAppendIsFoundWhereItsBytesStandOnceInOnePiece) {
+  const std::string path = testenv::NewFolder("end-copies") + "v.dat";
+  struct Case {
+    const char* what;
+    std::vector<int64_t> pieces;  // where this append's write is split, the other's after each
+    std::string other;            // what the other program writes
+    bool before;                  // the other writes before this one does, not between pieces
+    const char* file;
+    int copies;
+    int64_t at;
+  };
+  const Case cases[] = {
+      {"other bytes before", {}, "BB", true, "AAAABBWXYZ", 1, 6},
+      {"other bytes after", {4}, "BB", false, "AAAAWXYZBB", 1, 4},
+      {"the same bytes before", {}, "WXYZ", true, "AAAAWXYZWXYZ", 2, 8},
+      {"the same bytes after", {4}, "WXYZ", false, "AAAAWXYZWXYZ", 2, 8},
+      {"split, other bytes between", {2, 4}, "BB", false, "AAAAWXBBYZ", 0, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteRaw(path, "AAAA");
+    files::RecordFile f;
+    ASSERT_EQ(f.Open(path, 4), 0);
+    const auto other = [&] { std::ofstream(path, std::ios::binary | std::ios::app) << c.other; };
+    if (c.before) files::testing::BeforeNextEndWrite(other);
+    int between = 0;
+    if (!c.pieces.empty()) {
+      files::testing::SplitNextAppend(c.pieces, [&](size_t piece) {
+        if (++between == 1) other();
+        EXPECT_LT(piece, c.pieces.size());
+      });
+    }
+    files::RecordFile::EndAppend landing;
+    ASSERT_EQ(f.AppendAtEnd("WXYZ", landing), 0);
+    files::testing::ResetFailures();
+    EXPECT_EQ(ReadRaw(path), c.file);
+    EXPECT_EQ(landing.copies, c.copies);
+    EXPECT_EQ(landing.readBack, c.copies == 1);
+    EXPECT_EQ(landing.at, c.at);
+    EXPECT_EQ(between, static_cast<int>(c.pieces.size()));
+  }
+}
+
+// Bytes read fresh at an offset are those the file holds there, as many as it has.
+TEST(RecordFile, BytesAreReadFreshAtAnOffset) {
+  const std::string path = testenv::NewFolder("fresh") + "v.dat";
+  WriteRaw(path, "AAAABBBBCC");
+  files::RecordFile f;
+  ASSERT_EQ(f.Open(path, 4), 0);
+  files::testing::KeepsLengthsSeen();
+  std::ofstream(path, std::ios::binary | std::ios::app) << "DD";  // another client
+  std::string out;
+  EXPECT_EQ(f.ReadFresh(6, 100, out), 6);
+  EXPECT_EQ(out, "BBCCDD");
+  EXPECT_EQ(f.ReadFresh(12, 4, out), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(f.ReadFresh(-1, 4, out), 0);
+  files::testing::ResetFailures();
+  files::RecordFile closed;
+  EXPECT_EQ(closed.ReadFresh(0, 4, out), 0);
+}
+
 // A write at an offset puts the bytes there as they are, after another program's write at the
 // end that a test puts between the look and the write.
 TEST(RecordFile, AWriteAtAnOffsetPutsTheBytesThereAsTheyAre) {

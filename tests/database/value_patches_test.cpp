@@ -1,0 +1,201 @@
+#include "database/value_patches.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "database/database_files.h"
+#include "database/records.h"
+#include "database/value_order.h"
+#include "tests/database/database_test.h"
+#include "tests/database/value_file_model.h"
+#include "tests/support/test_env.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using Values = std::vector<std::pair<std::string, std::string>>;
+constexpr int64_t kCell = 54;
+
+// The cells of a record of the order fixture's fields, in field order, as a desk writes them.
+std::string Cells(const Values& values, int64_t record) {
+  std::string cells;
+  for (const char* field : {"Cliente", "Importe", "Pagado"})
+    for (const auto& [name, value] : values)
+      if (name == field) cells += databasetest::OrderValueCells(field, value, record);
+  return cells;
+}
+
+const Values kAna = {{"Cliente", "Ana"}, {"Importe", "5"}, {"Pagado", "1"}};
+const Values kLuz = {{"Cliente", "Luz"}, {"Importe", "9"}, {"Pagado", "0"}};
+const Values kEva = {{"Cliente", "Eva"}, {"Importe", "777"}, {"Pagado", "1"}};
+const Values kYyy = {{"Cliente", "YYY"}, {"Pagado", "0"}};  // no amount for a copy to lend
+const Values kFva = {{"Cliente", "Fva"}, {"Importe", "777"}, {"Pagado", "1"}};  // alike but one byte
+
+// Records 1 and 2, before the count.
+const std::string kBefore = Cells(kAna, 1) + Cells(kLuz, 2);
+
+// Where a value file's bytes after the count came from, in file order: this desk's copy (its
+// pieces), another desk's bytes, which stay, or another desk's copy of the same number that
+// cannot have been told and holds bytes alike this desk's, which may be made unreadable too.
+struct Part {
+  std::string bytes;
+  enum Whose { mine, other, alike } whose = other;
+};
+Part Mine(std::string bytes) { return {std::move(bytes), Part::mine}; }
+Part Other(std::string bytes) { return {std::move(bytes), Part::other}; }
+Part Alike(std::string bytes) { return {std::move(bytes), Part::alike}; }
+
+// The value file's bytes after `edits`.
+std::string Edited(std::string file, const std::vector<CopyEdit>& edits) {
+  for (const CopyEdit& e : edits) {
+    EXPECT_LE(e.at + static_cast<int64_t>(e.bytes.size()), static_cast<int64_t>(file.size()));
+    file.replace(static_cast<size_t>(e.at), e.bytes.size(), e.bytes);
+  }
+  return file;
+}
+
+// The records of a value file as every reader reads them (the readers and the scan apart from
+// them) are those told, with records 1 and 2, and no other reads a value.
+void ExpectRecordsRead(const std::string& bytes, const std::map<int64_t, Values>& told) {
+  const std::string path = testenv::NewFolder("patches") + "Pedidos.zbd";
+  testfiles::WriteRaw(path, bytes);
+  ForgetValueFileOrders();
+  std::map<int64_t, Values> expected = told;
+  expected[1] = kAna;
+  expected[2] = kLuz;
+  const std::vector<valuemodel::Cell> cells = valuemodel::CellsOf(bytes);
+  const std::vector<int64_t> records = valuemodel::RecordsRead(cells);
+  const int64_t count = CountValueFileRecords(path);
+  EXPECT_EQ(count, valuemodel::RecordCount(records));
+  EXPECT_GE(count, expected.rbegin()->first);
+  for (int64_t r = 1; r <= count; ++r) {
+    const Values values = expected.count(r) > 0 ? expected[r] : Values{};
+    EXPECT_EQ(ReadRecordValues(path, r), values) << r;
+    for (const char* field : {"Cliente", "Importe", "Pagado"}) {
+      std::string value;
+      for (const auto& [name, v] : values)
+        if (name == field) value = v;
+      EXPECT_EQ(valuemodel::ValueOf(cells, records, field, r), value) << r << " " << field;
+    }
+  }
+}
+
+// Copies that did not land as told, laid out after the count: the writes that make this desk's
+// copy (of record 3 unless said) unreadable touch none of the other desks' bytes, and leave the
+// records told alone reading values. Where another desk's copy is there too and is not told, its
+// own writes are made after this desk's.
+TEST(CopyEdits, EveryPartOfACopyThisDeskFindsIsMadeUnreadable) {
+  const std::string eva = Cells(kEva, 3);
+  const std::string part = eva.substr(0, 20);  // a part of its first cell
+  // Another desk's padding of that part, as a whole cell of record 2 that ends no value.
+  const std::string padded = PaddedCell(part, kBefore.substr(kBefore.size() - kCell), 3);
+  struct Case {
+    const char* what;
+    std::vector<Part> parts;
+    CopyLanding landing;  // countedAt is the end of the records before
+    std::map<int64_t, Values> told;
+    int64_t otherCopy = -1;  // where another desk's copy that is not told lies in the file
+    Values otherValues = {};  // and of what
+  };
+  const auto at = [](size_t offset) { return static_cast<int64_t>(kBefore.size() + offset); };
+  const Case cases[] = {
+      {"landed whole on the cells", {Mine(eva)}, {0, at(0), false}, {}},
+      {"landed whole off the cells, after another desk's part of a cell",
+       {Other(Cells(kYyy, 3).substr(0, 30)), Mine(eva)}, {0, at(30), false}, {}},
+      {"landed, then another desk wrote its record over the first cells",
+       {Other(Cells(kYyy, 3)), Mine(eva.substr(Cells(kYyy, 3).size()))}, {0, at(0), false},
+       {{3, kYyy}}},
+      {"twice, the first maybe told", {Other(eva), Mine(eva)}, {0, -1, true}, {{3, kEva}}},
+      {"twice, after another desk's record of the number",
+       {Other(Cells(kYyy, 3)), Alike(eva), Mine(eva)}, {0, -1, true}, {{3, kYyy}}},
+      {"in two pieces on the cells, another desk's record told between",
+       {Mine(eva.substr(0, 108)), Other(Cells(kYyy, 4)), Mine(eva.substr(108))}, {}, {{4, kYyy}}},
+      {"in two pieces, another desk's record alike but its first character between",
+       {Mine(eva.substr(0, 108)), Other(Cells(kFva, 4)), Mine(eva.substr(108))}, {}, {{4, kFva}}},
+      {"in two pieces, another desk's copy of the number between, off the cells",
+       {Mine(eva.substr(0, 100)), Alike(Cells(kYyy, 3)), Mine(eva.substr(100))}, {}, {},
+       at(100), kYyy},
+      {"in two pieces, another desk's copy alike but its first character between",
+       {Mine(eva.substr(0, 100)), Alike(Cells(kFva, 3)), Mine(eva.substr(100))}, {}, {},
+       at(100), kFva},
+      {"in two pieces, the first a part another desk padded before its record",
+       {Mine(part), Other(padded.substr(part.size())), Other(Cells(kYyy, 3)), Mine(eva.substr(20))},
+       {}, {{3, kYyy}}},
+      {"in three pieces, the pieces of another desk's copy of the number between",
+       {Mine(eva.substr(0, 10)), Alike(Cells(kYyy, 3).substr(0, 60)), Mine(eva.substr(10, 200)),
+        Alike(Cells(kYyy, 3).substr(60)), Mine(eva.substr(210))},
+       {}, {}},
+      {"in two pieces, another desk's record of the next number between, off the cells",
+       {Mine(eva.substr(0, 100)), Other(Cells(kYyy, 4)), Mine(eva.substr(100))}, {}, {}},
+      {"in two pieces, after another desk's copy of the number and a copy told after it (its "
+       "desk counted wrong)",
+       {Other(Cells(kYyy, 3)), Other(Cells(kLuz, 5).substr(0, 54)),
+        Other(Cells({{"Cliente", "Zoe"}, {"Importe", "4"}}, 3)),
+        Mine(eva.substr(0, 150)), Other(Cells(kLuz, 5).substr(0, 40)), Mine(eva.substr(150))},
+       {}, {{3, {{"Cliente", "YYY"}, {"Pagado", "0"}, {"Importe", "4"}}}}},
+      {"in two pieces after another desk's record of the number, alike in its first cells",
+       {Other(Cells({{"Cliente", "Eva"}, {"Pagado", "0"}}, 3)), Mine(eva.substr(0, 150)),
+        Other(Cells(kLuz, 5).substr(0, 40)), Mine(eva.substr(150))},
+       {}, {{3, {{"Cliente", "Eva"}, {"Pagado", "0"}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = kBefore;
+    for (const Part& p : c.parts) file += p.bytes;
+    CopyLanding landing = c.landing;
+    landing.countedAt = static_cast<int64_t>(kBefore.size());
+    const int64_t aroundAt = landing.countedAt - kCell;
+    const std::vector<CopyEdit> edits = EditsMakingCopyUnreadable(
+        std::string_view(file).substr(static_cast<size_t>(aroundAt)), aroundAt, eva, 3, landing);
+    std::string edited = Edited(file, edits);
+    // The other desks' bytes stay as they were, but for a padding of a part of the copy.
+    size_t offset = kBefore.size();
+    for (const Part& p : c.parts) {
+      if (p.whose == Part::other && p.bytes != padded.substr(part.size())) {
+        EXPECT_EQ(edited.substr(offset, p.bytes.size()), p.bytes) << offset;
+      }
+      offset += p.bytes.size();
+    }
+    EXPECT_EQ(edited.substr(0, kBefore.size()), kBefore);
+    if (c.otherCopy >= 0) {
+      // The other desk makes its copy, found once where it landed, unreadable in turn.
+      CopyLanding its = {landing.countedAt, c.otherCopy, false};
+      edited = Edited(edited, EditsMakingCopyUnreadable(
+                                  std::string_view(edited).substr(static_cast<size_t>(aroundAt)),
+                                  aroundAt, Cells(c.otherValues, 3), 3, its));
+    }
+    ExpectRecordsRead(edited, c.told);
+  }
+}
+
+// Nothing of the copy there, or nothing around: nothing to write. Edits come in file order, one
+// for a copy that landed whole on the cells, and leave every byte the readers do not read as it
+// was written.
+TEST(CopyEdits, AWholeCopyOnTheCellsIsOneWrite) {
+  const std::string eva = Cells(kEva, 3);
+  const auto countedAt = static_cast<int64_t>(kBefore.size());
+  EXPECT_TRUE(EditsMakingCopyUnreadable(kBefore, 0, eva, 3, {countedAt, -1, false}).empty());
+  EXPECT_TRUE(EditsMakingCopyUnreadable("", countedAt, eva, 3, {countedAt, -1, false}).empty());
+  EXPECT_TRUE(EditsMakingCopyUnreadable(kBefore + eva, 0, "", 3, {countedAt, -1, false}).empty());
+  const std::vector<CopyEdit> edits =
+      EditsMakingCopyUnreadable(kBefore + eva, 0, eva, 3, {countedAt, countedAt, false});
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(edits[0].at, countedAt);
+  ASSERT_EQ(edits[0].bytes.size(), eva.size());
+  for (size_t cell = 0; cell < eva.size(); cell += kCell) {
+    const std::string made = edits[0].bytes.substr(cell, kCell);
+    const ValueCell read = DecodeValueCell(made);
+    EXPECT_EQ(read.fieldName.size(), 31u);
+    EXPECT_EQ(read.recordNumber, 3);
+    EXPECT_EQ(read.lastCharacter, 0);
+    EXPECT_EQ(read.character, static_cast<uint8_t>(eva[cell + 4]));
+    EXPECT_EQ(made.substr(36, 4), eva.substr(cell + 36, 4));
+  }
+}
+
+}  // namespace
