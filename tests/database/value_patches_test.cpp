@@ -10,7 +10,7 @@
 
 #include "database/database_files.h"
 #include "database/records.h"
-#include "database/value_order.h"
+#include "database/kept_orders.h"
 #include "tests/database/database_test.h"
 #include "tests/database/value_file_model.h"
 #include "tests/support/test_env.h"
