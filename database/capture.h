@@ -42,8 +42,9 @@ struct ArchiveResult {
 // left it (not where this desk's own removal of it failed); one this desk cannot remove writes
 // nothing and names the file to delete. A lock another desk took for left behind while this one
 // held it writes nothing more and says that the form was not captured. A part of a cell left at
-// the end by a desk stopped in mid-write is first padded to a whole cell, alike from every desk. The record goes where the file ends at the moment of the
-// write, on every client of a folder several machines share; a failed write says why
+// the end by a desk stopped in mid-write is first padded to a whole cell, alike from every desk.
+// The record goes where the file ends at the moment of the write, on every client of a folder
+// several machines share; a failed write says why
 // ("Err: ..."), is cut back while nothing follows it, and says when the file may end in part of
 // the record or, where its flush failed, that the record may have been written under its number
 // and must be checked before capturing again. Where another desk wrote between the count and the

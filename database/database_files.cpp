@@ -199,7 +199,6 @@ std::string ScanRecordFieldValue(ValueCellFile& cells, std::string_view fieldNam
                                  int64_t fromCell, int64_t* valueFirstCell) {
   if (record < 1) return {};
   const uint8_t wanted = cells.NameNumber(fieldName);
-  // Where the order puts the record's cells, then the cells.
   const ValueFileOrder::RecordPlaces places = cells.PlacesOf(record);
   FieldRead read =
       ReadFieldFromCursor(cells, wanted, places, cells.FindRecordFrom(fromCell, places));
@@ -213,8 +212,7 @@ std::vector<std::pair<std::string, std::string>> ReadRecordValues(std::string_vi
   if (record < 1) return none;
   return ReadSettledRecord(path, [record](ValueCellFile& cells) {
     NamesAsText names{cells, {}, {}, {}};
-    // Where the order puts the record's cells, then the cells.
-    const ValueFileOrder::RecordPlaces places = cells.PlacesOf(record);
+      const ValueFileOrder::RecordPlaces places = cells.PlacesOf(record);
     GatherRecord(cells, places, cells.FindRecordFrom(1, places), names);
     return std::move(names.values);
   });

@@ -31,7 +31,9 @@
 // cell of the copy is changed, its last one too, and what lies after that one in what a reader
 // read before is what other desks appended while this one flushed, read back and changed its
 // copy: a record or two each, far fewer than the last cells kept (19 records of 52 cells, 340 of
-// three).
+// three). A desk that stood still between its write and that change (one whose lock was taken
+// away meanwhile, or one capturing without a lock) may change its copy after more cells came;
+// that falls under the limit below.
 //
 // The limit: a file that grew and had cells rewritten in place between its kept first cells and
 // its kept last ones, while those stayed as they were, is taken as appended to (so is one

@@ -27,7 +27,6 @@ std::string ScanFieldValue(ValueCellFile& cells, std::string_view fieldName, int
   // passes over them at once. A record read through all of its cells leaves the cursor where it
   // is, as the records after it are found from there.
   const uint8_t wanted = cells.NameNumber(fieldName);
-  // Where the order puts the record's cells, then the cells.
   const ValueFileOrder::RecordPlaces places = cells.PlacesOf(record);
   const int64_t mainFirst = cells.FirstCellOfRecordFrom(searchCellCursor, places);
   FieldRead read = ReadFieldFromCursor(cells, wanted, places, mainFirst);

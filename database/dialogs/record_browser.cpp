@@ -86,7 +86,6 @@ void Initialise(ui::Window window) {
   databaseBrowserWindow = window;
   closeRequested = false;
   browserRecordNumber = 0;
-  // Return in the number typed goes to it.
   ui::SetReturnButton(window, kNumber, kGoTo);
   UpdateControls(window);
   ui::SetTimer(window, kBusyTimer, kBusyTimerMs);

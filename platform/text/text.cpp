@@ -338,14 +338,9 @@ std::u16string CharactersLostFromTextFile(std::string_view bytes, bool cut, size
   for (size_t n = 0; n < count && i < characters.size(); ++n) {
     char c;
     if (NextUtf8(characters, i, cp) != Utf8Step::kCharacter || ByteOf(cp, c)) continue;
-    if (cp < 0x10000) {
-      const char16_t single[] = {static_cast<char16_t>(cp)};
-      NoteLost(std::u16string_view(single, 1), lost);
-    } else {
-      const char16_t pair[] = {static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)),
-                               static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))};
-      NoteLost(std::u16string_view(pair, 2), lost);
-    }
+    std::u16string character;
+    AppendUtf16(character, cp);
+    NoteLost(character, lost);
   }
   return lost;
 }
@@ -408,8 +403,17 @@ std::string Upper(std::string_view cp1252) {
 }
 
 std::string Lower(std::string_view cp1252) {
-  std::string out(cp1252);
-  for (char& c : out) c = LowerChar(c);
+  std::string out;
+  out.reserve(cp1252.size());
+  for (size_t i = 0; i < cp1252.size();) {
+    // A name's escape stays as it is: its digits lower-cased would carry no character.
+    const size_t start = i;
+    char32_t value;
+    if (ReadEscape(cp1252, i, value) != Escaped::kNone)
+      out.append(cp1252.substr(start, i - start));
+    else
+      out += LowerChar(cp1252[i++]);
+  }
   return out;
 }
 

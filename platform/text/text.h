@@ -61,7 +61,7 @@ std::string LeftCharacters(std::string_view text, size_t count);
 
 // Upper- and lower-casing of 1252 text, accented letters included, as the
 // Windows upper-casing of ANSI text does (a-z, à-þ except ÷, š œ ž ÿ).
-// ß and µ have no single-byte upper case and stay as they are.
+// ß and µ have no single-byte upper case and stay as they are. A name's escape stays as it is.
 std::string Upper(std::string_view cp1252);
 std::string Lower(std::string_view cp1252);
 char UpperChar(char c);

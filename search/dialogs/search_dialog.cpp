@@ -74,7 +74,6 @@ void InitSearchDialog(ui::Window window) {
   for (const char* option : kComparisonOptions) ui::ListAdd(window, kComparisonList, option);
   for (int n = 1; n <= 3; ++n) {
     ui::Enable(window, TextBoxOf(n), false);
-    // Return in a text typed starts the search.
     ui::SetReturnButton(window, TextBoxOf(n), kBuscar);
   }
   searchCriteria = {};

@@ -270,7 +270,8 @@ TEST(Names, AnEscapeHoldsNothingPathsLookAt) {
     ASSERT_GT(escaped.size(), 1u);
     EXPECT_EQ(escaped.find_first_of("/\\*?. \"abcdefghijklmnopqrstuvwxyz"), std::string::npos);
     EXPECT_EQ(text::Upper(escaped), escaped);
-    EXPECT_EQ(text::ToSystemName(escaped), system);
+    EXPECT_EQ(text::Lower(escaped), escaped);
+    EXPECT_EQ(text::ToSystemName(text::Lower("DATOS/" + escaped)), "datos/" + system);
     EXPECT_EQ(text::CountCharacters(escaped), 1u);
   }
 }
