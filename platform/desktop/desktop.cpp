@@ -5,6 +5,8 @@
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -427,6 +429,30 @@ void StartOpener(QStringList command, const QString& file, const OpenerVerdict& 
   process->start();
 }
 
+// The file as the opener is handed it: its absolute path, or where Qt cannot hold its name
+// (bytes that are no UTF-8, which an argument of Qt's would turn into other characters) a
+// file URL of its bytes, percent-encoded, which xdg-open and gio open take as the file. Empty
+// when there is no such file.
+QString OpenerArgument(std::string_view path) {
+  if (text::IsNameQtCanHold(path)) {
+    const QFileInfo file(text::PathToQ(path));
+    return file.exists() ? file.absoluteFilePath() : QString();
+  }
+  std::string bytes = text::ToSystemName(path);
+  struct stat st;
+  if (stat(bytes.c_str(), &st) != 0) return {};
+  if (bytes.front() != '/') {
+    char* folder = getcwd(nullptr, 0);
+    if (!folder) return {};
+    bytes = std::string(folder) + "/" + bytes;
+    std::free(folder);
+  }
+  // Latin-1 holds every byte as one character, so the path is cleaned as bytes.
+  const QString asBytes = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  const QByteArray clean = QDir::cleanPath(asBytes).toLatin1();
+  return QStringLiteral("file://") + QString::fromLatin1(clean.toPercentEncoding("/"));
+}
+
 }  // namespace
 
 std::string ExpandEnvironment(std::string_view in) {
@@ -536,14 +562,14 @@ std::string AssociatedOpenCommand(std::string_view extensionWithDot) {
 }
 
 void OpenWithApplication(std::string_view path, OpenerVerdict told) {
-  const QString file = text::PathToQ(path);
   const QStringList command =
       openerOverride.isEmpty() ? DesktopOpener() : QStringList{openerOverride};
-  if (path.empty() || !QFileInfo::exists(file) || command.isEmpty()) {
+  const QString file = path.empty() ? QString() : OpenerArgument(path);
+  if (file.isEmpty() || command.isEmpty()) {
     if (told) told(Opened::No);
     return;
   }
-  StartOpener(command, QFileInfo(file).absoluteFilePath(), told);
+  StartOpener(command, file, told);
 }
 
 std::string ListFontAliasPath() { return text::NameFromQ(ListFontAliasFile()); }

@@ -54,7 +54,8 @@ using OpenerVerdict = std::function<void(Opened opened)>;
 // itself failed or was killed). An opener that keeps running (without a desktop environment
 // xdg-open runs the application itself) is left running, never stopped, and is told only once
 // it ends. `told` hears No at once when the file is missing, when there is no desktop (the
-// offscreen and minimal platforms) or no opener. Says nothing on the console.
+// offscreen and minimal platforms) or no opener. Says nothing on the console. The opener is
+// handed the file's absolute path, or, where the name's bytes are no UTF-8, a file URL of them.
 void OpenWithApplication(std::string_view path, OpenerVerdict told);
 // The face the record list names for its columns. No font of that name exists here, so
 // fontconfig would give the default proportional face for it.
@@ -77,8 +78,8 @@ const std::vector<int>& SoundsRequested();
 bool HasResource(std::string_view name);
 
 namespace testing {
-// Runs `program` with the file's absolute path in place of the desktop's opener, with or
-// without a desktop; "" puts the desktop's opener back.
+// Runs `program` in place of the desktop's opener, handed what that opener would be, with
+// or without a desktop; "" puts the desktop's opener back.
 void UseOpener(std::string program);
 // The process ids of the openers started and not yet ended.
 std::vector<long long> OpenersRunning();

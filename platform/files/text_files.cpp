@@ -137,6 +137,7 @@ int AtomicFileWriter::Open(std::string_view path) {
 int AtomicFileWriter::Write(std::string_view data) {
   if (error_ != 0) return error_;
   if (fd_ < 0) return Fail(EBADF);
+  flushed_ = false;
   if (buffer_.size() + data.size() <= kBufferBytes) {
     if (buffer_.capacity() < kBufferBytes) buffer_.reserve(kBufferBytes);
     buffer_.append(data);
@@ -151,13 +152,22 @@ int AtomicFileWriter::Write(std::string_view data) {
   return 0;
 }
 
-int AtomicFileWriter::Commit() {
+int AtomicFileWriter::Flush() {
   if (error_ != 0) return error_;
   if (fd_ < 0) return Fail(EBADF);
   int error = WriteBuffer();
   if (error == 0 && keepMode_) fchmod(fd_, mode_);
   if (error == 0) error = io::FlushFile(fd_);
-  if (::close(fd_) != 0 && error == 0) error = errno;
+  if (error != 0) return Fail(error);
+  flushed_ = true;
+  return 0;
+}
+
+int AtomicFileWriter::Commit() {
+  if (!flushed_) {
+    if (const int error = Flush()) return error;
+  }
+  int error = ::close(fd_) != 0 ? errno : 0;
   fd_ = -1;
   if (error == 0) error = io::Seams().Failure(Step::Rename);
   if (error == 0 && renameat(folder_, temp_.c_str(), folder_, name_.c_str()) != 0) error = errno;
@@ -178,6 +188,7 @@ void AtomicFileWriter::Discard() {
   }
   folder_ = -1;
   temp_.clear();
+  flushed_ = false;
   std::string().swap(buffer_);
 }
 

@@ -50,6 +50,10 @@ class AtomicFileWriter {
   // Adds a piece. Returns 0, or the errno of the first failure, which every later call
   // returns as well.
   int Write(std::string_view data);
+  // Writes what waits and flushes the file to the disk, so that a Commit right after has only
+  // the rename left: a caller tells a failed write from a failed replacement. Returns 0 or the
+  // errno.
+  int Flush();
   // Writes what waits, flushes the file to the disk and renames it over the target. Returns 0
   // or the errno.
   int Commit();
@@ -65,6 +69,7 @@ class AtomicFileWriter {
   int folder_ = -1, fd_ = -1;
   int error_ = 0;
   bool keepMode_ = false;
+  bool flushed_ = false;  // nothing written since the last Flush
   unsigned mode_ = 0;
 };
 

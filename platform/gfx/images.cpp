@@ -9,7 +9,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <map>
 #include <unordered_map>
@@ -210,9 +209,8 @@ bool SaveImage(const Surface& s, std::string_view path, std::string& error) {
   // which could overwrite a file of the same name there.
   std::string local(path);
   std::replace(local.begin(), local.end(), '\\', '/');
-  QString qpath = text::PathToQ(local);
   QString shown = text::ToQ(path);
-  QString suffix = QFileInfo(qpath).suffix().toLower();
+  QString suffix = QFileInfo(text::ToQ(local)).suffix().toLower();
   QByteArray format;
   if (suffix == "png") format = "png";
   else if (suffix == "jpg" || suffix == "jpeg") format = "jpeg";
@@ -224,13 +222,15 @@ bool SaveImage(const Surface& s, std::string_view path, std::string& error) {
     return false;
   }
   QImage image = ImageOf(s).convertToFormat(QImage::Format_RGB32);
-  QByteArray gif;
+  // Encoded in memory and written by the files layer, which names the file by the system's
+  // own bytes: Qt cannot name a file whose name is no UTF-8.
+  QByteArray encoded;
   if (format == "gif") {
     if (image.width() > 65535 || image.height() > 65535) {
       error = Message(TooBig(shown, image.size()));
       return false;
     }
-    if (!EncodeGif(image, gif)) {
+    if (!EncodeGif(image, encoded)) {
       error = Message(QStringLiteral("No se puede codificar la imagen GIF: %1").arg(shown));
       return false;
     }
@@ -240,28 +240,32 @@ bool SaveImage(const Surface& s, std::string_view path, std::string& error) {
     error = Message(QStringLiteral("No se puede escribir la imagen: %1 (no es un fichero normal)").arg(shown));
     return false;
   }
+  if (format != "gif") {
+    // Room for the largest of them, every pixel stored as it is: the bytes never move as they come.
+    encoded.reserve(static_cast<qsizetype>(image.sizeInBytes()) + 4096);
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (format == "jpeg") writer.setQuality(100);  // exports are kept at full quality
+    if (!writer.write(image)) {
+      error = Message(
+          QStringLiteral("No se puede escribir la imagen: %1 (error de escritura)").arg(shown));
+      return false;
+    }
+  }
   // The file is written beside the target under another name and renamed over it at the
   // end, so a failure leaves any old file as it was.
-  QSaveFile file(qpath);
-  if (!file.open(QIODevice::WriteOnly)) {
+  files::AtomicFileWriter file;
+  if (file.Open(local) != 0) {
     error = Message(QStringLiteral("No se puede escribir la imagen: %1 (no se puede crear el fichero)").arg(shown));
     return false;
   }
-  bool written;
-  if (format == "gif") {
-    written = file.write(gif) == gif.size();
-  } else {
-    QImageWriter writer(&file, format);
-    if (format == "jpeg") writer.setQuality(100);   // exports are kept at full quality
-    written = writer.write(image);
-  }
-  if (!written) {
-    file.cancelWriting();
-    file.commit();
+  if (file.Write(std::string_view(encoded.constData(), static_cast<size_t>(encoded.size()))) != 0 ||
+      file.Flush() != 0) {
     error = Message(QStringLiteral("No se puede escribir la imagen: %1 (error de escritura)").arg(shown));
     return false;
   }
-  if (!file.commit()) {
+  if (file.Commit() != 0) {
     error = Message(QStringLiteral("No se puede escribir la imagen: %1 (no se puede reemplazar el fichero)").arg(shown));
     return false;
   }

@@ -1,20 +1,21 @@
 // Printing the page bitmap on the default printer (or a PDF file) through QPrinter.
 #include "platform/print/print.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <deque>
-#include <optional>
 #include <utility>
 
 #include "platform/files/files.h"
+#include "platform/files/text_files.h"
 #include "platform/gfx/gfx_qt.h"
 #include "platform/text/qt_text.h"
 
@@ -33,20 +34,15 @@ void Fail(PrintError& error, int number, std::string text) {
 }
 
 // Sets up the printer, draws the page stretched over the printable area and ends the job.
-// `pdfPath` set: the output goes to that file instead of a printer.
-bool PrintOn(const QString& printerName, std::optional<QString> pdfPath, const gfx::Surface& page,
-             const PrintSettings& settings, std::string_view documentName, PrintError& error) {
-  error = PrintError{};
+// `pdfFile` not empty: the output goes to that file (a name Qt can hold) instead of a printer.
+// `cannotBegin` is the error's text when the job cannot begin.
+bool PrintOn(const QString& printerName, const QString& pdfFile, const gfx::Surface& page,
+             const PrintSettings& settings, std::string_view documentName,
+             const std::string& cannotBegin, PrintError& error) {
   QPrinter printer(settings.quality >= 3 ? QPrinter::HighResolution : QPrinter::ScreenResolution);
-  if (pdfPath) {
-    // Writing into a FIFO would wait for a reader for ever; a device is no file to keep.
-    const std::string path = text::NameFromQ(*pdfPath);
-    if (files::FileExists(path) && files::FileLength(path) < 0) {
-      Fail(error, files::kNotRegularFile, "No se puede escribir el archivo " + path + " (no es un fichero normal)");
-      return false;
-    }
+  if (!pdfFile.isEmpty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(*pdfPath);
+    printer.setOutputFileName(pdfFile);
   } else {
     printer.setPrinterName(printerName);
   }
@@ -62,9 +58,7 @@ bool PrintOn(const QString& printerName, std::optional<QString> pdfPath, const g
 
   QPainter painter;
   if (!painter.begin(&printer)) {
-    Fail(error, EIO,
-         pdfPath ? "No se puede escribir el archivo " + text::NameFromQ(*pdfPath)
-                 : "No se puede imprimir en la impresora " + text::FromQ(printerName));
+    Fail(error, EIO, cannotBegin);
     return false;
   }
   const QRect area = printer.pageRect(QPrinter::DevicePixel).toRect();
@@ -74,6 +68,47 @@ bool PrintOn(const QString& printerName, std::optional<QString> pdfPath, const g
     painter.drawImage(QRect(0, 0, area.width(), area.height()), image, image.rect());
   if (!painter.end() || printer.printerState() == QPrinter::Error) {
     Fail(error, EIO, std::string("No se pudo terminar la impresi\xF3") + "n");
+    return false;
+  }
+  return true;
+}
+
+bool PrintOnPrinter(const QString& printerName, const gfx::Surface& page,
+                    const PrintSettings& settings, std::string_view documentName,
+                    PrintError& error) {
+  error = PrintError{};
+  return PrintOn(printerName, {}, page, settings, documentName,
+                 "No se puede imprimir en la impresora " + text::FromQ(printerName), error);
+}
+
+// The printer writes the PDF into a scratch file of Qt's own naming, and the files layer
+// writes its bytes over the target: so a file of any name is written, also one whose name is
+// no UTF-8, which Qt cannot name, and a failure leaves an old file as it was.
+bool PrintIntoPdf(std::string_view pdfPath, const gfx::Surface& page, const PrintSettings& settings,
+                  std::string_view documentName, PrintError& error) {
+  error = PrintError{};
+  const std::string cannotWrite = "No se puede escribir el archivo " + std::string(pdfPath);
+  // Writing into a FIFO would wait for a reader for ever; a device is no file to keep.
+  if (files::FileExists(pdfPath) && files::FileLength(pdfPath) < 0) {
+    Fail(error, files::kNotRegularFile, cannotWrite + " (no es un fichero normal)");
+    return false;
+  }
+  // Qt gives no temporary folder where TMPDIR names none it can reach.
+  QString scratchFolder = QDir::tempPath();
+  if (scratchFolder.isEmpty()) scratchFolder = QStringLiteral("/tmp");
+  QTemporaryFile scratch(scratchFolder + QStringLiteral("/veluna-XXXXXX.pdf"));
+  if (!scratch.open()) {
+    Fail(error, EIO, cannotWrite);
+    return false;
+  }
+  if (!PrintOn(kPdfPrinterName, scratch.fileName(), page, settings, documentName, cannotWrite,
+               error))
+    return false;
+  const QByteArray pdf = scratch.readAll();
+  const int written = files::WriteAllAtomically(
+      pdfPath, std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+  if (written != 0) {
+    Fail(error, written, cannotWrite);
     return false;
   }
   return true;
@@ -95,9 +130,9 @@ bool PrintPageBitmap(const gfx::Surface& page, const PrintSettings& settings,
     Fail(error, ENODEV, "No hay ninguna impresora instalada");
     return false;
   }
-  std::optional<QString> pdf;
-  if (!pdfPrinterPath.empty()) pdf = text::PathToQ(pdfPrinterPath);
-  return PrintOn(text::ToQ(name), pdf, page, settings, documentName, error);
+  if (!pdfPrinterPath.empty())
+    return PrintIntoPdf(pdfPrinterPath, page, settings, documentName, error);
+  return PrintOnPrinter(text::ToQ(name), page, settings, documentName, error);
 }
 
 bool PrintPageBitmapToPdf(const gfx::Surface& page, const PrintSettings& settings,
@@ -107,9 +142,7 @@ bool PrintPageBitmapToPdf(const gfx::Surface& page, const PrintSettings& setting
     Fail(error, ENOENT, "Falta el nombre del archivo PDF");
     return false;
   }
-  const QString file = text::PathToQ(pdfPath);
-  return PrintOn(kPdfPrinterName, file, page, settings, text::NameFromQ(QFileInfo(file).fileName()),
-                 error);
+  return PrintIntoPdf(pdfPath, page, settings, files::LastPathComponent(pdfPath), error);
 }
 
 bool ChoosePrinter(ui::Window, PrinterChoice& choice) {
@@ -154,7 +187,7 @@ bool PrintPageBitmapAs(const gfx::Surface& page, const PrinterChoice& choice,
     Fail(error, ENODEV, "No existe la impresora " + choice.printerName);
     return false;
   }
-  return PrintOn(text::ToQ(choice.printerName), std::nullopt, page, choice.settings, documentName, error);
+  return PrintOnPrinter(text::ToQ(choice.printerName), page, choice.settings, documentName, error);
 }
 
 namespace testing {

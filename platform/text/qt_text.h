@@ -41,4 +41,12 @@ inline QString PathToQ(std::string_view name) {
   return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
+// Whether Qt names the very file the system knows by the name: a name whose bytes are no
+// UTF-8 comes out of Qt's decoding as another name.
+inline bool IsNameQtCanHold(std::string_view name) {
+  const std::string bytes = ToSystemName(name);
+  const QByteArray system(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  return QFile::encodeName(QFile::decodeName(system)) == system;
+}
+
 }  // namespace text

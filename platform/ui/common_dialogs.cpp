@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/files/files.h"
 #include "platform/gfx/gfx_qt.h"
 #include "platform/gfx/start_qt.h"
 #include "platform/text/qt_text.h"
@@ -114,6 +115,16 @@ void PlaceOverOwner(QDialog* chooser) {
   if (!centred) chooser->move(at);
 }
 
+// The folder, or where Qt cannot hold its name (bytes that are no UTF-8, as an older system
+// may have named a folder) the nearest folder above it that Qt can show.
+std::string NearestFolderQtCanShow(std::string folder) {
+  while (!folder.empty() && !text::IsNameQtCanHold(folder)) {
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    folder = files::FolderOf(folder);
+  }
+  return folder;
+}
+
 // Kept above its owner's window, as every message box is, and placed over it.
 void ShowOverOwner(QDialog* chooser, Window owner) {
   KeepAboveOwner(chooser, owner);
@@ -164,7 +175,8 @@ QFileDialog* MakeFileDialog(const FileDialogSpec& spec) {
   QStringList filters;
   for (const FileFilter& f : spec.filters) filters << NameFilter(f);
   if (!filters.isEmpty()) dialog->setNameFilters(filters);
-  if (!spec.initialFolder.empty()) dialog->setDirectory(text::PathToQ(spec.initialFolder));
+  const std::string folder = NearestFolderQtCanShow(spec.initialFolder);
+  if (!folder.empty()) dialog->setDirectory(text::PathToQ(folder));
   if (!spec.initialName.empty()) dialog->selectFile(text::PathToQ(spec.initialName));
   return dialog;
 }

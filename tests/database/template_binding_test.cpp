@@ -13,8 +13,10 @@
 #include "database/template/template_tokens.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/files.h"
+#include "platform/text/text.h"
 #include "tests/database/database_test.h"
 #include "tests/support/held_opener.h"
+#include "tests/support/system_names.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -86,6 +88,22 @@ TEST_F(TemplateBinding, AnOutputFileThatOpensSaysNothing) {
   opener_.Let(0);
   ASSERT_TRUE(desktop::testing::WaitForOpeners());
   EXPECT_EQ(opener_.Asked(), std::vector<std::string>{folder_ + "salida.txt"});
+  EXPECT_TRUE(ui::testing::MessagesShown().empty());
+}
+
+// In a data folder whose name is no UTF-8, as an older system named a home folder, the output
+// file is written there and the desktop's opener is handed that very file, as a file URL.
+TEST_F(TemplateBinding, AnOutputFileInAFolderWhoseNameIsNoUtf8ReachesTheOpener) {
+  const std::string folder = testnames::SystemFolder("datos caf\xE9");
+  std::filesystem::copy(folder_, folder, std::filesystem::copy_options::recursive);
+  files::OverrideDataFolder(text::FromSystemName(folder));
+  EXPECT_EQ(templateScriptRunner("Abre salida"), std::optional<std::string>("1"));
+  opener_.Let(0);
+  ASSERT_TRUE(desktop::testing::WaitForOpeners());
+  const std::vector<std::string> asked = opener_.Asked();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(testnames::FileOfUrl(asked[0]), folder + "salida.txt") << asked[0];
+  EXPECT_EQ(testnames::ReadSystemFile(folder + "salida.txt"), "Hola\r\n");
   EXPECT_TRUE(ui::testing::MessagesShown().empty());
 }
 

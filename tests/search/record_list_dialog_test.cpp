@@ -17,12 +17,14 @@
 #include "platform/files/files.h"
 #include "platform/files/testing/file_faults.h"
 #include "platform/gfx/gfx.h"
+#include "platform/text/text.h"
 #include "search/record_list_file.h"
 #include "search/search_engine.h"
 #include "tests/objects/dialog_test.h"
 #include "tests/page/ink.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/held_opener.h"
+#include "tests/support/system_names.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
 
@@ -106,6 +108,15 @@ class RecordListDialogTest : public dialogtest::DialogTest {
     TypeText(w, kWidthField, width);
     if (!field.empty()) ChooseListItem(w, kFieldCombo, LineOf(w, kFieldCombo, field));
     Click(w, kAplicar);
+  }
+  // Lists the names, 10 characters wide, and leaves the dialog; gives what the dialog returns.
+  static int ListNames() {
+    OnDialog(kCaption, [](ui::Window w) {
+      Apply(w, "Nombre", "10");
+      Click(w, kCrear);
+      Click(w, kSalir);
+    });
+    return ShowRecordListDialog(nullptr);
   }
   // Picks a size and checks what the dialog shows then: the length of its line, and the
   // characters left, in green.
@@ -420,12 +431,7 @@ TEST_F(RecordListDialogTest, TheDesktopsOpenerIsHeardHoweverLateItEnds) {
     SCOPED_TRACE(::testing::Message() << c.exitCode << " " << c.signal);
     ui::testing::Begin();
     testopener::HeldOpener opener;
-    OnDialog(kCaption, [](ui::Window w) {
-      Apply(w, "Nombre", "10");
-      Click(w, kCrear);
-      Click(w, kSalir);
-    });
-    EXPECT_EQ(ShowRecordListDialog(nullptr), 0);
+    EXPECT_EQ(ListNames(), 0);
     const std::vector<long long> running = desktop::testing::OpenersRunning();
     ASSERT_EQ(running.size(), 1u);
     EXPECT_EQ(kill(static_cast<pid_t>(running[0]), 0), 0) << "the opener was stopped";
@@ -449,6 +455,25 @@ TEST_F(RecordListDialogTest, TheDesktopsOpenerIsHeardHoweverLateItEnds) {
     ASSERT_NO_FATAL_FAILURE(dialogtest::ExpectMessages(expected));
     EXPECT_TRUE(ui::testing::Unexpected().empty());
   }
+}
+
+// A data folder whose name is no UTF-8 (a home folder an older system named) takes the list,
+// and the desktop's opener is handed that very file, as a file URL of its bytes.
+TEST_F(RecordListDialogTest, AListInAFolderWhoseNameIsNoUtf8ReachesTheOpener) {
+  const std::string folder = testnames::SystemFolder("casa caf\xE9");
+  files::OverrideDataFolder(text::FromSystemName(folder));
+  recordListOpener = nullptr;
+  testopener::HeldOpener opener;
+  EXPECT_EQ(ListNames(), 0);
+  opener.Let(0);
+  ASSERT_TRUE(desktop::testing::WaitForOpeners());
+  const std::vector<std::string> asked = opener.Asked();
+  ASSERT_EQ(asked.size(), 1u);
+  const std::string list = testnames::FileOfUrl(asked[0]);
+  EXPECT_EQ(list.rfind(folder + "Lista ", 0), 0u) << asked[0];
+  EXPECT_NE(testnames::ReadSystemFile(list).find("\\f0\\fs16 Ana"), std::string::npos) << asked[0];
+  ASSERT_NO_FATAL_FAILURE(dialogtest::ExpectMessages(
+      {"Comienza la creaci\xF3n de la lista ...", "Lista realizada ..."}));
 }
 
 TEST_F(RecordListDialogTest, MemoryRunningOutIsReported) {

@@ -3,6 +3,7 @@
 // the name as it is, and keep out of its 1252 files a name they cannot hold, saying so.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "page/shared_helpers.h"
 #include "platform/files/files.h"
 #include "platform/files/text_files.h"
+#include "platform/print/print.h"
 #include "platform/profile/profile.h"
 #include "platform/text/text.h"
 #include "program/canvas.h"
@@ -295,19 +297,48 @@ TEST(FileNames, InsertarTextoLineadoReadsAFileOfAnyName) {
   });
 }
 
+// The chooser's answer names the folder as the system's text, as a chooser that hands over the
+// system's own bytes would: also a folder whose name is no UTF-8, as an older system named it.
+const char* const kFoldersOfAnyName[] = {"\xE6\xBC\xA2", "caf\xE9"};
+
 TEST(FileNames, GrabarImagenWritesIntoAFolderOfAnyName) {
-  const std::string folder = SystemFolder("Im\xC3\xA1genes " + kKan);
-  WithMainWindow([&](ui::Window w) {
-    AddBox(100, 100, 40, 30);   // red
-    imageFormatOption = 2008;
-    AnswerSystemFile(folder + "p\xC3\xA1gina " + kJi + ".jpg");
-    ChooseMenu(w, kCommandExportImage);
-    ASSERT_EQ(MessagesShown().size(), 2u);
-    EXPECT_EQ(MessagesShown()[1].text, "Grabado con exito ...");
-  });
-  QImage written(QString::fromStdString(folder + "p\xC3\xA1gina " + kJi + ".png"));
-  ASSERT_FALSE(written.isNull());
-  EXPECT_EQ(written.pixel(120, 120) & 0xFFFFFF, 0xFF0000u);
+  for (const std::string ending : kFoldersOfAnyName) {
+    SCOPED_TRACE(ending);
+    const std::string folder = SystemFolder("Im\xC3\xA1genes " + ending);
+    WithMainWindow([&](ui::Window w) {
+      AddBox(100, 100, 40, 30);  // red
+      imageFormatOption = 2008;
+      ui::testing::AnswerFile(text::FromSystemName(folder + "p\xC3\xA1gina " + kJi + ".jpg"));
+      ChooseMenu(w, kCommandExportImage);
+      ASSERT_EQ(MessagesShown().size(), 2u);
+      EXPECT_EQ(MessagesShown()[1].text, "Grabado con exito ...");
+    });
+    const QImage written = QImage::fromData(
+        QByteArray::fromStdString(ReadSystemFile(folder + "p\xC3\xA1gina " + kJi + ".png")));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.pixel(120, 120) & 0xFFFFFF, 0xFF0000u);
+  }
+}
+
+// With no printer installed, "Imprimir" writes the PDF file chosen into a folder of any name.
+TEST(FileNames, ImprimirWithoutAPrinterWritesThePdfIntoAFolderOfAnyName) {
+  print::testing::NoPrinter(true);
+  for (const std::string ending : kFoldersOfAnyName) {
+    SCOPED_TRACE(ending);
+    const std::string folder = SystemFolder("impresos " + ending);
+    WithMainWindow([&](ui::Window w) {
+      AddBox(100, 100, 40, 30);
+      OnDialog("Configura la impresi\xF3n", [](ui::Window d) { ui::testing::Click(d, 1009); });
+      AnswerMessageBox(ui::Answer::Yes);  // "Imprimir ?"
+      AnswerMessageBox(ui::Answer::Yes);  // into a PDF file?
+      ui::testing::AnswerFile(text::FromSystemName(folder + "factura " + kJi + ".pdf"));
+      ChooseMenu(w, kCommandPrint);
+      ASSERT_EQ(MessagesShown().size(), 3u) << MessagesShown().back().utf8;
+      EXPECT_EQ(MessagesShown()[2].text.rfind("No hay ninguna impresora instalada", 0), 0u);
+    });
+    EXPECT_EQ(ReadSystemFile(folder + "factura " + kJi + ".pdf").rfind("%PDF", 0), 0u);
+  }
+  print::testing::NoPrinter(false);
 }
 
 // A home folder whose name 1252 cannot hold keeps the files beside the program: the settings

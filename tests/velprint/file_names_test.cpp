@@ -3,6 +3,7 @@
 // holds, and the title shows the name as it is.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QImage>
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "page/document_file.h"
 #include "page/page_store.h"
 #include "page/settings.h"
+#include "platform/print/print.h"
+#include "platform/text/text.h"
 #include "tests/support/system_names.h"
 #include "tests/velprint/velprint_test.h"
 
@@ -20,14 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testnames::kJi;
+using testnames::kKan;
+using testnames::ReadSystemFile;
+using testnames::SizeOf;
+using testnames::SystemFolder;
 using ui::testing::AnswerMessageBox;
 using ui::testing::AnswerSystemFile;
 using ui::testing::ChooseMenu;
 using ui::testing::ShownCaption;
-using testnames::kJi;
-using testnames::kKan;
-using testnames::SizeOf;
-using testnames::SystemFolder;
 using velprinttest::AddSquare;
 using velprinttest::DocumentBytes;
 using velprinttest::Messages;
@@ -97,6 +101,35 @@ TEST(VelprintFileNames, EachDocumentCommandReadsAndWritesTheNameChosen) {
     EXPECT_EQ(Messages().back(), "Grabado con exito ...");
   });
   EXPECT_FALSE(QImage(QString::fromStdString(folder + "p\xC3\xA1gina " + kKan + ".png")).isNull());
+}
+
+// A folder whose name is no UTF-8, as an older system named it, takes the exported image and,
+// with no printer installed, the PDF file, each named as the system's text as a chooser that
+// hands over the system's own bytes would.
+TEST(VelprintFileNames, ExportAndPrintingWriteIntoAFolderWhoseNameIsNoUtf8) {
+  const std::string folder = SystemFolder("salidas caf\xE9");
+  print::testing::NoPrinter(true);
+  WithVelprint([&](ui::Window main) {
+    AddSquare(50, 50, 40, 0xFF0000);
+    ui::testing::Begin();
+    imageFormatOption = 2008;
+    ui::testing::AnswerFile(text::FromSystemName(folder + "p\xC3\xA1gina.jpg"));
+    ChooseMenu(main, kCommandExportImage);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Grabado con exito ..."});
+
+    ui::testing::OnDialog("Configura la impresi\xF3n",
+                          [](ui::Window d) { ui::testing::Click(d, 1009); });
+    AnswerMessageBox(ui::Answer::Yes);  // "Imprimir ?"
+    AnswerMessageBox(ui::Answer::Yes);  // into a PDF file?
+    ui::testing::AnswerFile(text::FromSystemName(folder + "hoja.pdf"));
+    ChooseMenu(main, kCommandPrint);
+    EXPECT_EQ(Messages().size(), 3u) << Messages().back();
+  });
+  print::testing::NoPrinter(false);
+  EXPECT_FALSE(
+      QImage::fromData(QByteArray::fromStdString(ReadSystemFile(folder + "p\xC3\xA1gina.png")))
+          .isNull());
+  EXPECT_EQ(ReadSystemFile(folder + "hoja.pdf").rfind("%PDF", 0), 0u);
 }
 
 }  // namespace

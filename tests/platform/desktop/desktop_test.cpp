@@ -26,7 +26,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/text/text.h"
 #include "tests/support/held_opener.h"
+#include "tests/support/system_names.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -367,6 +369,44 @@ TEST_F(OpenerTest, TheOpenerIsHandedTheFilesOwnName) {
   const std::string name = testenv::Folder() + "abierto \x81" "6F22\x81/Lista \x81" "1F600\x81.rtf";
   EXPECT_EQ(Verdict(name), std::optional(Opened::Yes));
   EXPECT_EQ(Slurp(asked), folder + "Lista \xF0\x9F\x98\x80.rtf");
+}
+
+// A name whose bytes are no UTF-8, as an older system may have written it, cannot be an
+// argument of Qt's: the opener is handed a file URL of the file's absolute path, its bytes
+// percent-encoded, which the desktop's openers take as that very file.
+TEST_F(OpenerTest, AFileWhoseNameIsNoUtf8IsHandedAsAFileUrl) {
+  const std::string folder = testenv::NewFolder("abierto caf\xE9 100%");
+  Spit(folder + "Lista \xFF.rtf", "{\\rtf1 }");
+  const std::string asked = testenv::Folder() + "openers/asked";
+  desktop::testing::UseOpener(Opener("opens", "printf '%s' \"$*\" >'" + asked + "'; exit 0"));
+  const std::filesystem::path started = std::filesystem::current_path();
+  struct Case {
+    std::string workingFolder;
+    std::string path;  // the system's text
+  };
+  const Case cases[] = {
+      {started, text::FromSystemName(folder + "Lista \xFF.rtf")},
+      {folder, text::FromSystemName("./Lista \xFF.rtf")},
+      {folder + "../",
+       text::FromSystemName("abierto caf\xE9 100%/../abierto caf\xE9 100%/Lista \xFF.rtf")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::filesystem::current_path(c.workingFolder);
+    std::filesystem::remove(asked);
+    EXPECT_EQ(Verdict(c.path), std::optional(Opened::Yes));
+    std::filesystem::current_path(started);
+    const std::string url = Slurp(asked);
+    EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
+    EXPECT_EQ(url.find_first_of(" \xE9\xFF"), std::string::npos) << url;
+    const std::filesystem::path named = testnames::FileOfUrl(url);
+    EXPECT_TRUE(named.is_absolute()) << url;
+    EXPECT_TRUE(std::filesystem::equivalent(named, folder + "Lista \xFF.rtf")) << url;
+  }
+  // A missing file of such a name is never handed to the opener.
+  std::filesystem::remove(asked);
+  EXPECT_EQ(Verdict(text::FromSystemName(folder + "Otra \xFF.rtf")), std::optional(Opened::No));
+  EXPECT_FALSE(std::filesystem::exists(asked));
 }
 
 // As on a loaded machine, where xdg-open took seconds to find that nothing takes the file.

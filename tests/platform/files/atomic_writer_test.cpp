@@ -81,6 +81,28 @@ TEST(AtomicFileWriter, AWriterLeftWithoutCommitLeavesTheTargetAsItWas) {
   EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"viejo.rtf"});
 }
 
+// A flush puts every piece on the disk beside the target, which stays as it was, and a writer
+// may go on after it; the old file's permissions still go to the new one.
+TEST(AtomicFileWriter, AFlushPutsThePiecesOnTheDiskAndLeavesTheTargetUntilCommit) {
+  const std::string dir = testenv::NewFolder("writer-flush");
+  WriteRaw(dir + "pagina.png", "viejo");
+  fs::permissions(dir + "pagina.png",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  AtomicFileWriter writer;
+  ASSERT_EQ(writer.Open(dir + "pagina.png"), 0);
+  ASSERT_EQ(writer.Write("primero "), 0);
+  EXPECT_EQ(TemporaryBytes(dir), 0);
+  ASSERT_EQ(writer.Flush(), 0);
+  EXPECT_EQ(TemporaryBytes(dir), 8);
+  EXPECT_EQ(ReadRaw(dir + "pagina.png"), "viejo");
+  ASSERT_EQ(writer.Write("segundo"), 0);
+  ASSERT_EQ(writer.Commit(), 0);
+  EXPECT_EQ(ReadRaw(dir + "pagina.png"), "primero segundo");
+  EXPECT_EQ(fs::status(dir + "pagina.png").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"pagina.png"});
+}
+
 TEST(AtomicFileWriter, MemoryRunningOutHasASpanishText) {
   EXPECT_EQ(files::ErrorText(ENOMEM), "Err: 12 No hay memoria suficiente");
 }

@@ -96,6 +96,30 @@ TEST(FailureSeam, AFailedPieceByPieceWriteKeepsItsFailureAndLeavesNoFile) {
   }
 }
 
+// With a flush before the commit, a failed write or flush is the flush's and a failed rename
+// the commit's, so that a caller can tell them apart; either leaves the old file alone.
+TEST(FailureSeam, AFlushTakesTheWritesFailuresAndTheCommitTheRenames) {
+  const ArmedCase cases[] = {
+      {Step::Write, 0, ENOSPC},
+      {Step::Flush, 0, EIO},
+      {Step::Rename, 0, EACCES},
+  };
+  const std::string dir = testenv::NewFolder("flush-failures");
+  for (const ArmedCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.step));
+    WriteRaw(dir + "pagina.png", "viejo");
+    const FailureScope failing(c.step, c.errnum, c.afterBytes);
+    files::AtomicFileWriter writer;
+    ASSERT_EQ(writer.Open(dir + "pagina.png"), 0);
+    ASSERT_EQ(writer.Write("nuevo"), 0);
+    EXPECT_EQ(writer.Flush(), c.step == Step::Rename ? 0 : c.errnum);
+    EXPECT_EQ(writer.Commit(), c.errnum);
+    EXPECT_EQ(files::testing::FailuresFired(), 1);
+    EXPECT_EQ(ReadRaw(dir + "pagina.png"), "viejo");
+    EXPECT_EQ(NamesIn(dir), std::vector<std::string>{"pagina.png"});
+  }
+}
+
 TEST(FailureSeam, AFailureFiresOnceAndTheScopeDisarmsIt) {
   const std::string dir = testenv::NewFolder("seam-once");
   {

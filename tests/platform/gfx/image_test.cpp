@@ -10,8 +10,11 @@
 #include <fstream>
 #include <string>
 
+#include "platform/files/testing/file_faults.h"
 #include "platform/gfx/gfx.h"
+#include "platform/text/text.h"
 #include "tests/platform/gfx/probe.h"
+#include "tests/support/system_names.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -162,6 +165,54 @@ TEST(GfxImages, UnknownFormatOrUnwritableFolderIsRefusedAndLeavesNothing) {
   ASSERT_EQ(mkfifo((folder + "fifo.png").c_str(), 0600), 0);
   EXPECT_FALSE(SaveImage(*b, folder + "fifo.png", error));
   EXPECT_TRUE(std::filesystem::is_fifo(folder + "fifo.png"));
+}
+
+// A folder whose name is no UTF-8, as an older system may have named it: the image goes into
+// that very folder, in every way of encoding, over an old file there too.
+TEST(GfxImages, SavedIntoAFolderWhoseNameIsNoUtf8) {
+  const std::string folder = testnames::SystemFolder("im\xE1genes \xFF");
+  WriteFile(folder + "page.png", "old contents");
+  Bitmap b(64, 48);
+  PaintQuarters(*b);
+  for (const char* name : {"page.png", "page.jpg", "page.gif", "page.tif", "page.bmp"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    ASSERT_TRUE(SaveImage(*b, text::FromSystemName(folder + name), error)) << error;
+    const QImage image = QImage::fromData(QByteArray::fromStdString(ReadFile(folder + name)));
+    ASSERT_EQ(image.size(), QSize(64, 48));
+    ExpectQuarters(image, std::string_view(name) == "page.jpg" ? 40 : 0);
+  }
+  EXPECT_EQ(Entries(folder).size(), 5u) << "nothing but the images";
+}
+
+// A save that fails at any step leaves the old file as it was and no other file, and says
+// what failed.
+TEST(GfxImages, AFailedSaveLeavesTheOldFileAndSaysWhatFailed) {
+  using files::testing::Step;
+  struct Case {
+    Step step;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {Step::Create, "no se puede crear el fichero"},
+      {Step::Write, "error de escritura"},
+      {Step::Flush, "error de escritura"},
+      {Step::Rename, "no se puede reemplazar el fichero"},
+  };
+  const std::string folder = testenv::NewFolder("failed save");
+  WriteFile(folder + "old.png", "old contents");
+  Bitmap b(300, 300);
+  PaintQuarters(*b);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    files::testing::FailureScope full(c.step, ENOSPC, 100);
+    std::string error;
+    EXPECT_FALSE(SaveImage(*b, folder + "old.png", error));
+    EXPECT_EQ(files::testing::FailuresFired(), 1);
+    EXPECT_EQ(error, "No se puede escribir la imagen: " + folder + "old.png (" + c.problem + ")");
+    EXPECT_EQ(ReadFile(folder + "old.png"), "old contents");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"old.png"});
+  }
 }
 
 TEST(GfxImages, LoadKeepsTheImageUnderAKeyAndDrawsItStretched) {

@@ -14,12 +14,18 @@
 #include <QStringList>
 #include <QtEndian>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/files/testing/file_faults.h"
 #include "platform/gfx/gfx_qt.h"
+#include "platform/text/text.h"
+#include "tests/support/system_names.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -276,6 +282,102 @@ TEST_F(Printing, AFileThatCannotBeWrittenIsAnError) {
   EXPECT_FALSE(print::PrintPageBitmapToPdf(Page(), print::PrintSettings{}, folder + "fifo.pdf", error));
   EXPECT_EQ(error.text, "No se puede escribir el archivo " + folder + "fifo.pdf (no es un fichero normal)");
   EXPECT_TRUE(std::filesystem::is_fifo(folder + "fifo.pdf"));
+}
+
+// A folder whose name is no UTF-8, as an older system may have named it, takes the PDF file,
+// chosen or the default printer's; what cannot be written there is named as it is.
+TEST_F(Printing, APdfFileGoesIntoAFolderWhoseNameIsNoUtf8) {
+  const std::string bytes = testnames::SystemFolder("impresos caf\xE9");
+  const std::string named = text::FromSystemName(bytes);
+  print::PrintError error;
+  ASSERT_TRUE(
+      print::PrintPageBitmapToPdf(Page(), print::PrintSettings{}, named + "elegido.pdf", error))
+      << error.text;
+  print::testing::PrintToPdf(named + "impresora.pdf");
+  ASSERT_TRUE(print::PrintPageBitmap(Page(), print::PrintSettings{}, "Documento", error))
+      << error.text;
+  for (const char* name : {"elegido.pdf", "impresora.pdf"}) {
+    SCOPED_TRACE(name);
+    const Pdf pdf = ReadPdf(QByteArray::fromStdString(testnames::ReadSystemFile(bytes + name)));
+    EXPECT_EQ(pdf.pages, 1);
+    EXPECT_EQ(pdf.imageWidth, kWidth);
+  }
+
+  ASSERT_EQ(mkfifo((bytes + "fifo.pdf").c_str(), 0600), 0);
+  EXPECT_FALSE(
+      print::PrintPageBitmapToPdf(Page(), print::PrintSettings{}, named + "fifo.pdf", error));
+  EXPECT_EQ(error.text,
+            "No se puede escribir el archivo " + named + "fifo.pdf (no es un fichero normal)");
+  EXPECT_TRUE(std::filesystem::is_fifo(bytes + "fifo.pdf"));
+}
+
+// Points TMPDIR, where the printer writes its scratch file, at a folder for the life of a scope.
+class TemporaryFolderScope {
+ public:
+  explicit TemporaryFolderScope(const std::string& folder) {
+    if (const char* old = std::getenv("TMPDIR")) old_ = old;
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TemporaryFolderScope() {
+    if (old_) {
+      setenv("TMPDIR", old_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+  TemporaryFolderScope(const TemporaryFolderScope&) = delete;
+  TemporaryFolderScope& operator=(const TemporaryFolderScope&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+// The PDF file is written whole or not at all: a failure at any step leaves the old file as it
+// was, says why, and leaves nothing behind, beside the file or where the printer wrote.
+TEST_F(Printing, AFailedPdfFileLeavesTheOldOneAndNothingElse) {
+  using files::testing::Step;
+  const std::string scratch = testenv::NewFolder("scratch");
+  const std::string path = folder + "factura.pdf";
+  const auto expectOldFileAlone = [&] {
+    EXPECT_EQ(testnames::ReadSystemFile(path), "viejo");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch));
+  };
+  for (Step step : {Step::Create, Step::Write, Step::Flush, Step::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    const TemporaryFolderScope printerWritesThere(scratch);
+    std::ofstream(path, std::ios::binary) << "viejo";
+    files::testing::FailureScope full(step, ENOSPC, 100);
+    print::PrintError error;
+    EXPECT_FALSE(print::PrintPageBitmapToPdf(Page(), print::PrintSettings{}, path, error));
+    EXPECT_EQ(files::testing::FailuresFired(), 1);
+    EXPECT_EQ(error.number, ENOSPC);
+    EXPECT_EQ(error.text, "No se puede escribir el archivo " + path);
+    expectOldFileAlone();
+  }
+  {
+    // No scratch file can be made where TMPDIR points.
+    std::ofstream(scratch + "a file") << "x";
+    const TemporaryFolderScope noFolder(scratch + "a file");
+    print::PrintError error;
+    EXPECT_FALSE(print::PrintPageBitmapToPdf(Page(), print::PrintSettings{}, path, error));
+    EXPECT_EQ(error.number, EIO);
+    EXPECT_EQ(error.text, "No se puede escribir el archivo " + path);
+    std::filesystem::remove(scratch + "a file");
+    expectOldFileAlone();
+  }
+  for (const std::string& temporary : {scratch, scratch + "missing"}) {
+    SCOPED_TRACE(temporary);
+    // A TMPDIR that names no folder is no hindrance: the system's own takes the scratch file.
+    const TemporaryFolderScope printerWritesThere(temporary);
+    std::ofstream(path, std::ios::binary) << "viejo";
+    print::PrintError error;
+    EXPECT_TRUE(print::PrintPageBitmapToPdf(Page(), print::PrintSettings{}, path, error))
+        << error.text;
+    EXPECT_EQ(ReadPdf(ReadFile(path)).pages, 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch));
+  }
 }
 
 // With poppler's renderer on the machine, the printed sheet itself is probed for ink.

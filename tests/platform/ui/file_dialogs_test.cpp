@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/text/text.h"
 #include "platform/ui/ui_internal.h"
 #include "tests/platform/ui/ui_fixture.h"
 
@@ -112,6 +113,34 @@ TEST_F(UiTest, TheChooserListsDeviceAndSystemFoldersWithoutWaitingOnThem) {
     EXPECT_FALSE(types.empty());
     // An entry the chooser waited on would still be without its type.
     for (const auto& [name, type] : types) EXPECT_NE(type, "") << name;
+  }
+}
+
+// Qt cannot show a folder whose name is no UTF-8, as an older system may have named it: the
+// chooser starts at the nearest folder above it that it can show, never at another folder
+// whose name only looks alike.
+TEST_F(UiTest, TheChooserStartsAtTheNearestFolderItCanShow) {
+  const std::string top = testenv::NewFolder("formularios caf\xC3\xA9");
+  std::filesystem::create_directories(top + "viejos \xE9/enero");
+  struct Case {
+    std::string folder;  // the system's bytes
+    std::string shown;
+  };
+  const Case cases[] = {
+      {top, top},
+      {top + "viejos \xE9/", top},
+      {top + "viejos \xE9/enero/", top},
+      {top + "viejos \xE9", top},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ui::FileDialogSpec spec;
+    spec.title = "Imprimir en un fichero PDF";
+    spec.save = true;
+    spec.initialFolder = text::FromSystemName(c.folder);
+    spec.initialName = "factura.pdf";
+    std::unique_ptr<QFileDialog> dialog(ui::MakeFileDialog(spec));
+    EXPECT_EQ(QFile::encodeName(dialog->directory().absolutePath()).toStdString() + "/", c.shown);
   }
 }
 
