@@ -142,6 +142,7 @@ int MakeCopyUnreadable(files::RecordFile& file, int64_t countedAt,
   where.countedAt = countedAt;
   where.at = landing.copies == 1 ? landing.at : -1;
   where.twice = landing.copies > 1;
+  where.marked = true;
   // From the cell before the count, so that a part of a cell there is seen with the cell it
   // follows.
   const int64_t aroundAt = std::max<int64_t>(countedAt / kZbdEntryLength - 1, 0) * kZbdEntryLength;
@@ -187,7 +188,9 @@ void AppendAtTheEnd(std::string_view path, RecordAppend& append,
     if ((append.error = PadPartOfACell(file, whileWaiting, stillHeld)) != 0) return;
     const int64_t countedAt = file.FreshLength();
     append.record = CountAppendedValueFileRecords(file, path, countedAt / kZbdEntryLength) + 1;
-    const std::string cells = cellsOf(append.record);
+    // Each try's copy carries a mark of its own, by which its bytes are told for this desk's.
+    std::string cells = cellsOf(append.record);
+    MarkCopy(cells, NewCopyMark());
     if (!stillHeld()) {
       append.error = kLockLost;
       return;

@@ -46,7 +46,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <string>
@@ -94,10 +96,22 @@ std::string CellsOf(const std::vector<FieldDefinition>& fields,
   return cells;
 }
 
+// The cells of a value file with the bytes after each name's zero byte, where a capture writes
+// its copy's mark and no reader reads, made zero as CellsOf makes them.
+std::string WithoutMarks(std::string file) {
+  for (size_t at = 0; at + kZbdEntryLength <= file.size(); at += kZbdEntryLength) {
+    char* name = file.data() + at + offsetof(ZbdEntry, fieldName);
+    const size_t length = strnlen(name, sizeof(ZbdEntry::fieldName));
+    for (size_t b = length; b < sizeof(ZbdEntry::fieldName); ++b) name[b] = '\0';
+  }
+  return file;
+}
+
 int Check(int argc, char** argv) {
   const std::vector<FieldDefinition> fields = ReadFieldDefinitions(LinkedFieldDefinitionPath());
   std::string file;
   if (files::ReadWholeFile(LinkedValuePath(), int64_t{1} << 32, file) != 0) return 2;
+  file = WithoutMarks(std::move(file));
   int told = 0, notCaptured = 0, readAsCaptured = 0, fieldsAsCaptured = 0, whole = 0, torn = 0,
       lost = 0, twice = 0;
   std::map<int64_t, std::string> customers;
