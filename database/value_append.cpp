@@ -110,16 +110,18 @@ bool CellsCarry(const files::RecordFile& file, int64_t from, int64_t to, int64_t
   return false;
 }
 
-// Whether a record appended where `landing` says is read under its number as it was written.
-// On a cell where the file ended when it was counted, and read back as written, nothing came
-// between. Otherwise another desk wrote after the count: every reader reads the first of two
-// records of one number, cells of another desk's may run through it, and cells off the cells
-// read as none.
+// Whether a record appended where `landing` says is read under its number as it was written:
+// never where it was not found once, in one piece. On a cell where the file ended when it was
+// counted, and read back as written, nothing came between. Otherwise another desk wrote after the
+// count: every reader reads the first of two records of one number, cells of another desk's may
+// run through it, and cells off the cells read as none.
 bool ReadUnderItsNumber(const files::RecordFile& file, std::string_view path, int64_t countedAt,
                         const files::RecordFile::EndAppend& landing, int64_t record,
                         std::string_view cells) {
-  // Found more than once, the copy that reads may be another desk's alike.
-  if (landing.copies > 1) return false;
+  // Found more than once, the copy that reads may be another desk's alike; found nowhere in one
+  // piece, it landed in pieces, and how it reads hangs on other desks' bytes between them, which
+  // their desks may yet make unreadable.
+  if (landing.copies != 1) return false;
   if (landing.at == countedAt && landing.at % kZbdEntryLength == 0 && landing.readBack) return true;
   if (landing.at > countedAt && CellsCarry(file, countedAt, landing.at, record)) return false;
   return ReadRecordValues(path, record) == ValuesOfCells(cells, record);

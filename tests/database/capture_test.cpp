@@ -22,6 +22,7 @@
 #include "database/field_definitions.h"
 #include "database/kept_orders.h"
 #include "database/value_append.h"
+#include "database/value_patches.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
 #include "platform/files/lock_file.h"
@@ -762,6 +763,44 @@ TEST_F(Capture, PiecesOfACopyAmongAnotherDesksCopyOfItsNumberAreMadeUnreadable) 
       }
       done += length;
     }
+    testfiles::WriteRaw(valueFile, after);
+    ForgetValueFileOrders();
+    ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), {}, eva});
+    if (HasFailure()) return;
+  }
+}
+
+// Without any lock, a mount splits this desk's write inside its first cell, and another desk's
+// copy of the same number lands between the pieces, off the cells: the cell that holds this
+// desk's first bytes then holds the other desk's too. Split after the first four bytes, the rest
+// of the copy lands on the cells and reads as written; split further on, its first cell's number
+// is the other desk's bytes, read as a damaged cell's. A copy that did not land in one piece is
+// never told, however it reads (what the other desk writes over its bytes, as it makes its own
+// copy unreadable, may change how it reads): it is written again under the next number, and
+// once the other desk has made its copy unreadable in turn, record 3 reads nothing and record 4
+// this desk's values.
+TEST_F(Capture, ACopyThatLandedInPiecesIsNeverTold) {
+  const Values eva = {{"Cliente", "Eva"}, {"Importe", "96"}, {"Pagado", "1"}};
+  const Values ana = {{"Cliente", "Ana"}, {"Importe", "12"}, {"Pagado", "1"}};
+  for (const size_t split : {size_t{4}, size_t{20}, size_t{44}}) {
+    SCOPED_TRACE(split);
+    RestoreEveryStart();
+    SetUp();
+    const std::string other = RecordCellsOf(ana, 3);
+    files::testing::SplitNextAppend({static_cast<int64_t>(split)}, [&](size_t) { AppendRaw(other); });
+    NoLocks();
+    const ArchiveResult result = ArchiveCapturedForm(
+        {{"Cliente", "Eva"}, {"Importe", "96"}, {"Pagado", "1"}});
+    EXPECT_EQ(result.message, Report(4) + Notice());
+    // The other desk, which found its copy once where it landed, makes it unreadable.
+    const auto countedAt = static_cast<int64_t>(before.size());
+    const std::string file = testfiles::ReadRaw(valueFile);
+    ASSERT_EQ(file.substr(before.size() + split, other.size()), other);
+    std::string after = file;
+    for (const CopyEdit& edit : EditsMakingCopyUnreadable(
+             std::string_view(file).substr(before.size() - 54), countedAt - 54, other, 3,
+             CopyLanding{countedAt, countedAt + static_cast<int64_t>(split), false}))
+      after.replace(static_cast<size_t>(edit.at), edit.bytes.size(), edit.bytes);
     testfiles::WriteRaw(valueFile, after);
     ForgetValueFileOrders();
     ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), {}, eva});
