@@ -89,8 +89,9 @@ std::vector<WrittenCell> WriteCells(const std::string& path, std::mt19937& rando
 }
 
 // A cell's name is the bytes of its name field up to its zero byte, whatever follows it: the
-// words a reader tells names by are equal for two cells of one name, however their marks differ
-// and wherever the zero byte falls among the words, and differ for two names.
+// words a reader tells names by are equal, and two cells are told of one name, for two cells of
+// one name, however their marks differ and wherever the zero byte falls among the words; and
+// neither for two names.
 TEST(ValueCells, NamesAreToldApartByTheirBytesUpToTheirZeroAlone) {
   std::mt19937 random(7);
   std::vector<std::string> names;
@@ -119,6 +120,7 @@ TEST(ValueCells, NamesAreToldApartByTheirBytesUpToTheirZeroAlone) {
                                       valuecell::WordsOfNameAlone(cellB.data())),
                 a == b)
           << a << " " << b;
+      EXPECT_EQ(valuecell::SameNameAlone(cellA.data(), cellB.data()), a == b) << a << " " << b;
     }
   }
 }
