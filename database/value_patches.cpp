@@ -294,20 +294,31 @@ std::vector<Span> WhereToldCopiesMayLie(std::string_view around, int64_t aroundA
   };
   const auto position = [&](int64_t at) { return (aroundAt + at) / kCell + 1; };
   const std::string_view firstOfCopy = cells.substr(0, kCell);
-  // The run from `first` to `end`, as a copy that may have been told.
+  // Whether the cells from `from` to `end` begin with this copy's first ones as far as either
+  // goes (this copy or another alike may follow), or are a piece of it.
+  const auto ofTheCopy = [&](int64_t from, int64_t end) {
+    const std::string_view run =
+        around.substr(static_cast<size_t>(from), static_cast<size_t>(end - from));
+    const size_t alike = std::min(run.size(), cells.size());
+    return run.substr(0, alike) == cells.substr(0, alike) ||
+           APieceOfTheCopy(run, cells, before(from), position(from));
+  };
+  // The run from `first` to `end`, as a copy that may have been told. A run that begins at the
+  // count is where a desk that counted as this one did may have been told its record, whatever
+  // piece of this desk's copy it is alike (another desk's copy may hold the same values, where
+  // no mark tells them apart).
+  const int64_t atTheCount = countedAt - aroundAt;
   const auto toldIn = [&](int64_t first, int64_t end) -> Span {
-    const auto cellsFrom = [&](int64_t from) {
-      return around.substr(static_cast<size_t>(from), static_cast<size_t>(end - from));
-    };
-    if (APieceOfTheCopy(cellsFrom(first), cells, before(first), position(first))) return {};
+    if (first != atTheCount && ofTheCopy(first, end)) return {};
     bool endsAValue = false;
     for (int64_t at = first; at < end; at += kCell) {
       if (!valuecell::IsLastCharacter(around.data() + at)) continue;
       endsAValue = true;
-      // Not a piece of this copy that runs to the run's end: the told copy's last cells may be
-      // alike this copy's.
+      // Where this copy's first cells follow a value's end and run to the run's end, the told
+      // copy ends there; cells after it that only begin alike this copy's are the told copy's.
       const int64_t next = at + kCell;
-      if (next < end && around.substr(static_cast<size_t>(next), kCell) == firstOfCopy)
+      if (next < end && around.substr(static_cast<size_t>(next), kCell) == firstOfCopy &&
+          ofTheCopy(next, end))
         return {first, next};
     }
     return endsAValue ? Span{first, end} : Span{};

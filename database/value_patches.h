@@ -76,10 +76,11 @@ struct CopyEdit {
 // Never written: a whole cell as a writer writes one of which the copy holds a part only, or
 // holds bytes off its cells (another desk's cell, alike in those bytes); and, but where the copy
 // landed, the cells of a copy a desk may have been told under `record`: a run of cells of that
-// number as captures write cells of fields, after the count, that ends a value and is not a
-// piece of this copy (fewer than all its cells, one after another), up to where this copy's
-// first cell follows it. A cell that holds a byte proved this desk's is of no such run, whose
-// every cell is its desk's own bytes. The writes come in file order.
+// number as captures write cells of fields, after the count, that ends a value and, but where it
+// begins at the count, is not a piece of this copy (fewer than all its cells, one after
+// another), up to where this copy's first cells follow it to its end. A cell that holds a byte
+// proved this desk's is of no such run, whose every cell is its desk's own bytes. The writes come
+// in file order.
 std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t aroundAt,
                                                 std::string_view cells, int64_t record,
                                                 const CopyLanding& landing);

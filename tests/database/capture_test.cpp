@@ -657,7 +657,9 @@ TEST_F(Capture, TwoDesksWritingTheSameCellsUnderOneNumberAreNotBothToldIt) {
     } else {
       // The first copy as written; the second made unreadable; the record under the next number.
       ASSERT_EQ(after.size(), before.size() + 3 * size);
-      if (c.otherFirst || !c.roomForMarks) EXPECT_EQ(after.substr(before.size(), size), other);
+      if (c.otherFirst || !c.roomForMarks) {
+        EXPECT_EQ(after.substr(before.size(), size), other);
+      }
       for (size_t at = before.size() + size; at < before.size() + 2 * size; at += 54)
         EXPECT_EQ(DecodeValueCell(after.substr(at, 54)).fieldName.size(), 31u) << at;
       EXPECT_EQ(databasetest::WithoutMarks(after.substr(before.size() + 2 * size)),

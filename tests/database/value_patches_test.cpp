@@ -229,7 +229,9 @@ TEST(CopyEdits, AMarkedCopyIsToldFromAnotherDesksCopyWhereverItsPiecesWent) {
       if (p.whose == Part::mine) {
         for (size_t k = 0; k < p.bytes.size(); ++k) {
           const size_t inCell = (offset + k) % kCell;
-          if (inCell >= 5 && inCell < 36) EXPECT_EQ(now[k], '\x7F') << offset + k;
+          if (inCell >= 5 && inCell < 36) {
+            EXPECT_EQ(now[k], '\x7F') << offset + k;
+          }
         }
       } else {
         EXPECT_EQ(now, p.bytes) << offset;
@@ -244,6 +246,44 @@ TEST(CopyEdits, AMarkedCopyIsToldFromAnotherDesksCopyWhereverItsPiecesWent) {
                                   aroundAt, yy, 3, its));
     }
     ExpectRecordsRead(edited, c.told);
+  }
+}
+
+// Another desk's record told under the copy's number, alike in every byte to the first cells of
+// this desk's copy, or holding cells alike some of its cells, before the copy's pieces: it keeps
+// its values, whether the copies carry marks of their own or not (names that leave no room).
+TEST(CopyEdits, ARecordToldUnderTheNumberAlikeAPieceOfTheCopyKeepsItsValues) {
+  const Values eva = {{"Cliente", "Eva"}};
+  const Values yyy777 = {{"Cliente", "YYY"}, {"Importe", "777"}, {"Pagado", "1"}};
+  const Values amount778 = {{"Importe", "778"}, {"Pagado", "1"}};
+  struct Case {
+    const char* what;
+    Values told;  // the other desk's record 3
+    Values mine;  // this desk's copy, in two pieces around record 5
+  };
+  const Case cases[] = {
+      {"the record told is the copy's first value", eva, kEva},
+      {"the record told holds cells alike the copy's first and last", yyy777, amount778},
+  };
+  for (const bool withMarks : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (withMarks ? ", marked" : ""));
+      const auto mark = [&](std::string cells, char byte) {
+        if (withMarks) MarkCopy(cells, std::string(kCopyMarkBytes, byte));
+        return cells;
+      };
+      const std::string told = mark(Cells(c.told, 3), '\xC3');
+      const std::string mine = mark(Cells(c.mine, 3), '\x3C');
+      const std::string luz = mark(Cells(kLuz, 4), '\x11'), yyy = mark(Cells(kYyy, 5), '\x22');
+      const std::string file = kBefore + told + luz + mine.substr(0, 108) + yyy + mine.substr(108);
+      const auto countedAt = static_cast<int64_t>(kBefore.size());
+      const int64_t aroundAt = countedAt - kCell;
+      const std::string edited = Edited(
+          file, EditsMakingCopyUnreadable(std::string_view(file).substr(static_cast<size_t>(aroundAt)),
+                                          aroundAt, mine, 3, {countedAt, -1, false, withMarks}));
+      EXPECT_EQ(edited.substr(kBefore.size(), told.size() + luz.size()), told + luz);
+      ExpectRecordsRead(edited, {{3, c.told}, {4, kLuz}, {5, kYyy}});
+    }
   }
 }
 
