@@ -13,9 +13,9 @@
 #include "database/database_files.h"
 #include "database/records.h"
 #include "database/value_cell_bytes.h"
-#include "database/value_patches.h"
 #include "database/value_gather.h"
 #include "database/value_order.h"
+#include "database/value_patches.h"
 
 int AppendValueCells(std::string_view path, std::string_view cells) {
   files::RecordFile file;
@@ -49,7 +49,8 @@ int PadPartOfACell(files::RecordFile& file, const std::function<void()>& whileWa
   if (position > 1) file.Get(position - 1, before);
   const std::string cell = PaddedCell(part, before, position);
   if (!stillHeld()) return kLockLost;
-  if (const int error = file.WriteAt(length, std::string_view(cell).substr(part.size())); error != 0)
+  if (const int error = file.WriteAt(length, std::string_view(cell).substr(part.size()));
+      error != 0)
     return error;
   return file.Flush();
 }
@@ -132,7 +133,7 @@ bool ReadUnderItsNumber(const files::RecordFile& file, std::string_view path, in
 constexpr int64_t kCopyReach = int64_t{4} << 20;
 
 // The copy of a record that is to be written again made unreadable in place and durable: every
-// part of it this desk finds after the count (value_copy.h), so that no reader gathers a value
+// part of it this desk finds after the count (value_patches.h), so that no reader gathers a value
 // from it for the record of its number (another desk's, whose fields it may fill where that desk
 // left them empty) nor for any other. The copy is this desk's own bytes, so it is made unreadable
 // whatever the lock says: a desk that took the lock for one left behind may have written its
@@ -149,11 +150,12 @@ int MakeCopyUnreadable(files::RecordFile& file, int64_t countedAt,
   // follows.
   const int64_t aroundAt = std::max<int64_t>(countedAt / kZbdEntryLength - 1, 0) * kZbdEntryLength;
   std::string around;
-  file.ReadFresh(aroundAt,
-                 std::min(file.FreshLength() - aroundAt,
-                          kCopyReach + 2 * static_cast<int64_t>(cells.size())),
-                 around);
-  const std::vector<CopyEdit> edits = EditsMakingCopyUnreadable(around, aroundAt, cells, record, where);
+  file.ReadFresh(
+      aroundAt,
+      std::min(file.FreshLength() - aroundAt, kCopyReach + 2 * static_cast<int64_t>(cells.size())),
+      around);
+  const std::vector<CopyEdit> edits =
+      EditsMakingCopyUnreadable(around, aroundAt, cells, record, where);
   if (edits.empty()) return 0;
   for (const CopyEdit& edit : edits)
     if (const int error = file.WriteAt(edit.at, edit.bytes); error != 0) return error;

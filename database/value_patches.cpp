@@ -122,7 +122,7 @@ struct Claim {
 };
 
 // Every place from `from` on where `needle` stands in `hay`.
-std::vector<int64_t> PlacesOf(std::string_view hay, std::string_view needle, int64_t from) {
+std::vector<int64_t> FindAll(std::string_view hay, std::string_view needle, int64_t from) {
   std::vector<int64_t> places;
   for (size_t at = hay.find(needle, static_cast<size_t>(from)); at != std::string_view::npos;
        at = hay.find(needle, at + 1))
@@ -148,9 +148,9 @@ Claim ClaimAt(std::string_view around, int64_t after, std::string_view cells, in
        ++k)
     ++c.to;
   c.edgeTo = c.to;
-  for (int64_t k = copyFrom; c.edgeFrom > after && k > 0 &&
-                             around[static_cast<size_t>(c.edgeFrom - 1)] ==
-                                 cells[static_cast<size_t>(k - 1)];
+  for (int64_t k = copyFrom;
+       c.edgeFrom > after && k > 0 &&
+       around[static_cast<size_t>(c.edgeFrom - 1)] == cells[static_cast<size_t>(k - 1)];
        --k)
     --c.edgeFrom;
   return c;
@@ -194,7 +194,8 @@ void AddPieces(std::string_view around, int64_t after, std::string_view cells,
   const auto count = static_cast<int64_t>(cells.size());
   // The claims by where the copy they take bytes of would begin.
   std::unordered_map<int64_t, std::vector<size_t>> byCopy;
-  for (size_t i = 0; i < claims.size(); ++i) byCopy[claims[i].from - claims[i].copyFrom].push_back(i);
+  for (size_t i = 0; i < claims.size(); ++i)
+    byCopy[claims[i].from - claims[i].copyFrom].push_back(i);
   const auto lookFor = [&](int64_t k, int64_t length) {
     const std::string_view stretch =
         cells.substr(static_cast<size_t>(k), static_cast<size_t>(length));
@@ -204,9 +205,8 @@ void AddPieces(std::string_view around, int64_t after, std::string_view cells,
       // A place a claim holds already, as the same bytes of the copy, adds nothing.
       const auto place = static_cast<int64_t>(at);
       std::vector<size_t>& same = byCopy[place - k];
-      if (std::any_of(same.begin(), same.end(), [&](size_t i) {
-            return place >= claims[i].from && place < claims[i].to;
-          }))
+      if (std::any_of(same.begin(), same.end(),
+                      [&](size_t i) { return place >= claims[i].from && place < claims[i].to; }))
         continue;
       same.push_back(claims.size());
       claims.push_back(ClaimAt(around, after, cells, place, k));
@@ -238,7 +238,7 @@ std::vector<Claim> ClaimsOf(std::string_view around, int64_t aroundAt, std::stri
   }
   const int64_t after = std::clamp<int64_t>(landing.countedAt - aroundAt, 0, size);
   if (landing.twice) {
-    for (const int64_t p : PlacesOf(around, cells, after))
+    for (const int64_t p : FindAll(around, cells, after))
       if (claims.size() < kMostClaims) claims.push_back({p, p + count, false, 0, p, p + count});
   } else {
     AddPieces(around, after, cells, claims);
@@ -285,8 +285,7 @@ struct Span {
   int64_t first = 0, last = 0;
 };
 std::vector<Span> WhereToldCopiesMayLie(std::string_view around, int64_t aroundAt,
-                                        int64_t countedAt, int64_t record,
-                                        std::string_view cells,
+                                        int64_t countedAt, int64_t record, std::string_view cells,
                                         const std::function<bool(int64_t)>& proved) {
   const auto size = static_cast<int64_t>(around.size());
   const auto before = [&](int64_t at) {
@@ -368,7 +367,9 @@ std::vector<bool> MarkBytesOf(std::string_view cells, bool marked) {
 // end in another desk's bytes alike, but bytes of another desk's stand as the copy's random mark
 // bytes only by chance.
 std::pair<int64_t, int64_t> ProvedPart(const Claim& c, const std::vector<bool>& mark) {
-  const auto isMark = [&](int64_t p) { return mark[static_cast<size_t>(c.copyFrom + (p - c.from))]; };
+  const auto isMark = [&](int64_t p) {
+    return mark[static_cast<size_t>(c.copyFrom + (p - c.from))];
+  };
   int64_t count = 0;
   for (int64_t p = c.from; p < c.to; ++p) count += isMark(p) ? 1 : 0;
   if (count < 2 * kMarkProof - 1) return {0, 0};
@@ -411,9 +412,8 @@ std::string PaddedCell(std::string_view part, std::string_view before, int64_t p
     return cell;
   }
   if (part.size() < kRecordNumberEnd) {
-    const int64_t stored = before.size() == static_cast<size_t>(kCell)
-                               ? valuecell::StoredRecord(before.data())
-                               : 0;
+    const int64_t stored =
+        before.size() == static_cast<size_t>(kCell) ? valuecell::StoredRecord(before.data()) : 0;
     const int64_t recordBefore = IsPossibleRecord(stored, position - 1) ? stored : 1;
     const auto record = static_cast<uint64_t>(PaddedRecord(part, recordBefore, position));
     for (size_t b = std::max(part.size(), kRecordNumber); b < kRecordNumberEnd; ++b)
@@ -478,8 +478,8 @@ std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t
     const int64_t copyAt = c.from - c.copyFrom;
     if (c.landed || (copyAt - firstCell) % kCell != 0) continue;
     const int64_t from = std::max<int64_t>(c.edgeFrom - static_cast<int64_t>(kName) - firstCell, 0);
-    for (int64_t cellAt = firstCell + (from + kCell - 1) / kCell * kCell; cellAt + kCell <= c.edgeTo;
-         cellAt += kCell)
+    for (int64_t cellAt = firstCell + (from + kCell - 1) / kCell * kCell;
+         cellAt + kCell <= c.edgeTo; cellAt += kCell)
       inLine[static_cast<size_t>((cellAt - firstCell) / kCell)] = true;
   }
   const auto readsAsTheCopys = [&](int64_t cellAt) {
