@@ -5,14 +5,31 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "database/kept_orders.h"
+#include "database/value_patches.h"
 
 namespace bench {
+
+// The cells of a record as a capture writes them: each carries the mark of the record's copy
+// (database/value_patches.h), here a mark made of the record's number.
+inline std::string AsCaptured(std::string cells, int64_t record) {
+  uint64_t state = static_cast<uint64_t>(record);
+  std::string mark(kCopyMarkBytes, '\0');
+  for (char& byte : mark) {
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t mixed = (state ^ (state >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    byte = static_cast<char>(mixed ^ (mixed >> 31));
+  }
+  MarkCopy(cells, mark);
+  return cells;
+}
 
 inline int64_t Records() {
   static const int64_t records = [] {

@@ -1,5 +1,5 @@
 // The linked database's hot paths on a generated database of bench::Records() records of 7 fields
-// (values of 5 to 20 characters): one step of the record browser to the last record (the fill
+// (values of 5 to 20 characters, marked as captures mark them): one step of the record browser to the last record (the fill
 // of a page of 20 bound objects; the repaint is the designer's and is left out), the same a
 // moment after another desk's capture, the first read of the value file in a run, and the
 // capture of one record.
@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_records.h"
@@ -36,12 +37,14 @@ void MakeDatabase() {
   std::string definitions, cells;
   for (const char* name : kFields) definitions += EncodeFieldDefinition({1, name, 3, 40, 0, ""});
   for (int64_t r = 1; r <= bench::Records(); ++r) {
+    std::string record;
     for (int f = 0; f < 7; ++f) {
       const size_t length = 5 + static_cast<size_t>((r * 7 + f * 3) % 16);
       for (size_t k = 0; k < length; ++k)
-        cells += EncodeValueCell(static_cast<uint8_t>('a' + (r + k) % 26), 1, kFields[f], 3, 40, 0,
-                                 r, k + 1 == length ? 1 : 0);
+        record += EncodeValueCell(static_cast<uint8_t>('a' + (r + k) % 26), 1, kFields[f], 3, 40,
+                                  0, r, k + 1 == length ? 1 : 0);
     }
+    cells += bench::AsCaptured(std::move(record), r);
   }
   files::WriteAllAtomically(folder + "Bench.z04", definitions);
   files::WriteAllAtomically(folder + "Bench.zbd", cells);
@@ -99,7 +102,7 @@ void BM_BrowserStepAfterAnotherDesksCapture(benchmark::State& state) {
     for (int f = 0; f < 7; ++f)
       for (size_t k = 0; k < 8; ++k)
         cells += EncodeValueCell('x', 1, kFields[f], 3, 40, 0, record, k + 1 == 8 ? 1 : 0);
-    AppendValueCells(valueFile, cells);
+    AppendValueCells(valueFile, bench::AsCaptured(std::move(cells), record));
     state.ResumeTiming();
     browserRecordNumber = 0;
     benchmark::DoNotOptimize(ShowBrowserPosition(GetLastRecordNumber()));

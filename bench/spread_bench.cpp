@@ -1,5 +1,5 @@
 // Value files whose records desks capturing at once spread over the file, against the same
-// records one after another: a one-field "=" search, the record count and a run of record
+// records one after another, their cells marked as captures mark them: a one-field "=" search, the record count and a run of record
 // browser reads. Each file holds 10 x bench::Records() cells (VELUNA_BENCH_RECORDS=10000 gives
 // 10^5 cells, 100000 gives 10^6) of one-character values:
 // - two desks' one-cell records, one desk always a write behind the other (records 1, 2, 1, 3,
@@ -40,6 +40,7 @@ namespace {
 
 const char* const kNames[] = {"Cliente", "Importe", "Pagado"};
 
+// A cell of a one-character value, marked as a capture marks its record's cells.
 std::string OneCell(int field, char character, int64_t record) {
   ZbdEntry e{};
   e.entryKind = 1;
@@ -48,7 +49,7 @@ std::string OneCell(int field, char character, int64_t record) {
   e.fieldType = kFieldText;
   e.recordNumber = record;
   e.lastCharacter = 1;
-  return std::string(reinterpret_cast<const char*>(&e), sizeof e);
+  return bench::AsCaptured(std::string(reinterpret_cast<const char*>(&e), sizeof e), record);
 }
 
 char Letter(int64_t record, int field) {

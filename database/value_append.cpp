@@ -13,9 +13,9 @@
 #include "database/database_files.h"
 #include "database/records.h"
 #include "database/value_cell_bytes.h"
-#include "database/value_patches.h"
 #include "database/value_gather.h"
 #include "database/value_order.h"
+#include "database/value_patches.h"
 
 int AppendValueCells(std::string_view path, std::string_view cells) {
   files::RecordFile file;
@@ -49,7 +49,8 @@ int PadPartOfACell(files::RecordFile& file, const std::function<void()>& whileWa
   if (position > 1) file.Get(position - 1, before);
   const std::string cell = PaddedCell(part, before, position);
   if (!stillHeld()) return kLockLost;
-  if (const int error = file.WriteAt(length, std::string_view(cell).substr(part.size())); error != 0)
+  if (const int error = file.WriteAt(length, std::string_view(cell).substr(part.size()));
+      error != 0)
     return error;
   return file.Flush();
 }
@@ -110,16 +111,18 @@ bool CellsCarry(const files::RecordFile& file, int64_t from, int64_t to, int64_t
   return false;
 }
 
-// Whether a record appended where `landing` says is read under its number as it was written.
-// On a cell where the file ended when it was counted, and read back as written, nothing came
-// between. Otherwise another desk wrote after the count: every reader reads the first of two
-// records of one number, cells of another desk's may run through it, and cells off the cells
-// read as none.
+// Whether a record appended where `landing` says is read under its number as it was written:
+// never where it was not found once, in one piece. On a cell where the file ended when it was
+// counted, and read back as written, nothing came between. Otherwise another desk wrote after the
+// count: every reader reads the first of two records of one number, cells of another desk's may
+// run through it, and cells off the cells read as none.
 bool ReadUnderItsNumber(const files::RecordFile& file, std::string_view path, int64_t countedAt,
                         const files::RecordFile::EndAppend& landing, int64_t record,
                         std::string_view cells) {
-  // Found more than once, the copy that reads may be another desk's alike.
-  if (landing.copies > 1) return false;
+  // Found more than once, the copy that reads may be another desk's alike; found nowhere in one
+  // piece, it landed in pieces, and how it reads hangs on other desks' bytes between them, which
+  // their desks may yet make unreadable.
+  if (landing.copies != 1) return false;
   if (landing.at == countedAt && landing.at % kZbdEntryLength == 0 && landing.readBack) return true;
   if (landing.at > countedAt && CellsCarry(file, countedAt, landing.at, record)) return false;
   return ReadRecordValues(path, record) == ValuesOfCells(cells, record);
@@ -130,7 +133,7 @@ bool ReadUnderItsNumber(const files::RecordFile& file, std::string_view path, in
 constexpr int64_t kCopyReach = int64_t{4} << 20;
 
 // The copy of a record that is to be written again made unreadable in place and durable: every
-// part of it this desk finds after the count (value_copy.h), so that no reader gathers a value
+// part of it this desk finds after the count (value_patches.h), so that no reader gathers a value
 // from it for the record of its number (another desk's, whose fields it may fill where that desk
 // left them empty) nor for any other. The copy is this desk's own bytes, so it is made unreadable
 // whatever the lock says: a desk that took the lock for one left behind may have written its
@@ -142,15 +145,17 @@ int MakeCopyUnreadable(files::RecordFile& file, int64_t countedAt,
   where.countedAt = countedAt;
   where.at = landing.copies == 1 ? landing.at : -1;
   where.twice = landing.copies > 1;
+  where.marked = true;
   // From the cell before the count, so that a part of a cell there is seen with the cell it
   // follows.
   const int64_t aroundAt = std::max<int64_t>(countedAt / kZbdEntryLength - 1, 0) * kZbdEntryLength;
   std::string around;
-  file.ReadFresh(aroundAt,
-                 std::min(file.FreshLength() - aroundAt,
-                          kCopyReach + 2 * static_cast<int64_t>(cells.size())),
-                 around);
-  const std::vector<CopyEdit> edits = EditsMakingCopyUnreadable(around, aroundAt, cells, record, where);
+  file.ReadFresh(
+      aroundAt,
+      std::min(file.FreshLength() - aroundAt, kCopyReach + 2 * static_cast<int64_t>(cells.size())),
+      around);
+  const std::vector<CopyEdit> edits =
+      EditsMakingCopyUnreadable(around, aroundAt, cells, record, where);
   if (edits.empty()) return 0;
   for (const CopyEdit& edit : edits)
     if (const int error = file.WriteAt(edit.at, edit.bytes); error != 0) return error;
@@ -187,7 +192,9 @@ void AppendAtTheEnd(std::string_view path, RecordAppend& append,
     if ((append.error = PadPartOfACell(file, whileWaiting, stillHeld)) != 0) return;
     const int64_t countedAt = file.FreshLength();
     append.record = CountAppendedValueFileRecords(file, path, countedAt / kZbdEntryLength) + 1;
-    const std::string cells = cellsOf(append.record);
+    // Each try's copy carries a mark of its own, by which its bytes are told for this desk's.
+    std::string cells = cellsOf(append.record);
+    MarkCopy(cells, NewCopyMark());
     if (!stillHeld()) {
       append.error = kLockLost;
       return;

@@ -61,15 +61,51 @@ inline bool EqualWords(const NameWords& a, const NameWords& b) {
   return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
 }
 
-// What a reader makes of the name fields met lately, kept by their bytes, so that the cells of
-// a value after those of another need no name compared as text.
+// The words of a cell's name field with every byte after the name's zero byte made zero: two
+// cells carry the same name exactly where these are equal, whatever follows their zero bytes (a
+// capture writes its copy's mark there, so that cells of one field differ from record to record).
+inline NameWords WordsOfNameAlone(const char* cell) {
+  NameWords words = WordsOfName(cell);
+  constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  // The lowest byte a word flags is its first zero byte (bytes above one may be flagged too,
+  // never bytes below it); the last word's first byte is the third's last, read there first.
+  for (size_t w = 0; w < words.size(); ++w) {
+    const uint64_t flagged = (words[w] - kLow) & ~words[w] & kHigh;
+    if (flagged == 0) continue;
+    words[w] &= (uint64_t{1} << (std::countr_zero(flagged) & ~7)) - 1;
+    for (size_t after = w + 1; after < words.size(); ++after) words[after] = 0;
+    break;
+  }
+  return words;
+}
+
+// Whether two cells carry the same name, whatever follows their zero bytes: their name fields
+// are alike up to the first's zero byte and in it.
+inline bool SameNameAlone(const char* a, const char* b) {
+  const NameWords x = WordsOfName(a), y = WordsOfName(b);
+  constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  for (size_t w = 0; w < x.size(); ++w) {
+    const uint64_t flagged = (x[w] - kLow) & ~x[w] & kHigh;
+    if (flagged == 0) {
+      if (x[w] != y[w]) return false;
+      continue;
+    }
+    // Through the zero byte: the lowest flagged bit is its top bit.
+    const int bits = std::countr_zero(flagged) + 1;
+    return ((x[w] ^ y[w]) & (bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1)) == 0;
+  }
+  return true;
+}
+
+// What a reader makes of the names met lately, kept by their bytes, so that the cells of a value
+// after those of another need no name compared as text.
 template <typename T>
 class MetNames {
  public:
-  // What `make(cell)` makes of the cell's name, made again only for a name field not met lately.
+  // What `make(cell)` makes of the cell's name, made again only for a name not met lately.
   template <typename Make>
   T Of(const char* cell, Make&& make) {
-    const NameWords words = WordsOfName(cell);
+    const NameWords words = WordsOfNameAlone(cell);
     const uint64_t mixed =
         (words[0] ^ std::rotl(words[1], 17) ^ std::rotl(words[2], 31) ^ std::rotl(words[3], 47)) *
         0x9E3779B97F4A7C15ull;

@@ -208,7 +208,8 @@ bool ValueCellFile::DecodeCells(Block& block, int64_t first) {
       after = stored;
     }
     // The cells of one value carry the same name, so most names are the one after; where two
-    // desks' cells are interleaved, the one two on, of the same desk.
+    // desks' cells are interleaved, the one two on, of the same desk. Cells of one field of
+    // records one after another carry the same name with their copies' marks after it.
     const NameWords words = WordsOfName(cell);
     uint8_t name;
     int16_t field = -1;
@@ -219,6 +220,9 @@ bool ValueCellFile::DecodeCells(Block& block, int64_t first) {
         [[likely]] {
       name = c[2].name;
       if constexpr (kFields) field = c[2].field;
+    } else if (SameNameAlone(cell, cell + kZbdEntryLength)) {
+      name = nextName;
+      field = nextField;
     } else {
       name = NameOf(cell);
       if constexpr (kFields) field = FieldOf(cell);
@@ -399,7 +403,7 @@ void ValueCellFile::LoadStrays(int part, int64_t index, int64_t upTo) {
       c.last = IsLastCharacter(raw) ? 1 : 0;
       c.stray = 1;
       // Strays read one after another mostly carry the name of the one before.
-      if (before && EqualWords(WordsOfName(raw), WordsOfName(before))) {
+      if (before && SameNameAlone(raw, before)) {
         c.name = beforeCell->name;
         c.field = beforeCell->field;
       } else {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
+#include <random>
 #include <unordered_map>
 
 #include "database/records.h"
@@ -120,7 +122,7 @@ struct Claim {
 };
 
 // Every place from `from` on where `needle` stands in `hay`.
-std::vector<int64_t> PlacesOf(std::string_view hay, std::string_view needle, int64_t from) {
+std::vector<int64_t> FindAll(std::string_view hay, std::string_view needle, int64_t from) {
   std::vector<int64_t> places;
   for (size_t at = hay.find(needle, static_cast<size_t>(from)); at != std::string_view::npos;
        at = hay.find(needle, at + 1))
@@ -146,9 +148,9 @@ Claim ClaimAt(std::string_view around, int64_t after, std::string_view cells, in
        ++k)
     ++c.to;
   c.edgeTo = c.to;
-  for (int64_t k = copyFrom; c.edgeFrom > after && k > 0 &&
-                             around[static_cast<size_t>(c.edgeFrom - 1)] ==
-                                 cells[static_cast<size_t>(k - 1)];
+  for (int64_t k = copyFrom;
+       c.edgeFrom > after && k > 0 &&
+       around[static_cast<size_t>(c.edgeFrom - 1)] == cells[static_cast<size_t>(k - 1)];
        --k)
     --c.edgeFrom;
   return c;
@@ -192,7 +194,8 @@ void AddPieces(std::string_view around, int64_t after, std::string_view cells,
   const auto count = static_cast<int64_t>(cells.size());
   // The claims by where the copy they take bytes of would begin.
   std::unordered_map<int64_t, std::vector<size_t>> byCopy;
-  for (size_t i = 0; i < claims.size(); ++i) byCopy[claims[i].from - claims[i].copyFrom].push_back(i);
+  for (size_t i = 0; i < claims.size(); ++i)
+    byCopy[claims[i].from - claims[i].copyFrom].push_back(i);
   const auto lookFor = [&](int64_t k, int64_t length) {
     const std::string_view stretch =
         cells.substr(static_cast<size_t>(k), static_cast<size_t>(length));
@@ -202,9 +205,8 @@ void AddPieces(std::string_view around, int64_t after, std::string_view cells,
       // A place a claim holds already, as the same bytes of the copy, adds nothing.
       const auto place = static_cast<int64_t>(at);
       std::vector<size_t>& same = byCopy[place - k];
-      if (std::any_of(same.begin(), same.end(), [&](size_t i) {
-            return place >= claims[i].from && place < claims[i].to;
-          }))
+      if (std::any_of(same.begin(), same.end(),
+                      [&](size_t i) { return place >= claims[i].from && place < claims[i].to; }))
         continue;
       same.push_back(claims.size());
       claims.push_back(ClaimAt(around, after, cells, place, k));
@@ -236,7 +238,7 @@ std::vector<Claim> ClaimsOf(std::string_view around, int64_t aroundAt, std::stri
   }
   const int64_t after = std::clamp<int64_t>(landing.countedAt - aroundAt, 0, size);
   if (landing.twice) {
-    for (const int64_t p : PlacesOf(around, cells, after))
+    for (const int64_t p : FindAll(around, cells, after))
       if (claims.size() < kMostClaims) claims.push_back({p, p + count, false, 0, p, p + count});
   } else {
     AddPieces(around, after, cells, claims);
@@ -276,33 +278,46 @@ bool APieceOfTheCopy(std::string_view run, std::string_view cells, std::string_v
 // before may count wrong, so every such run is taken for one. A run may have been told where a
 // cell of it ends a value, as a whole record's last does, and where it is not a piece of this
 // desk's copy; it ends where the first cell of this desk's copy follows a cell that ends a value
-// (this copy, its first piece or another desk's copy alike, right after the told copy).
+// (this copy, its first piece or another desk's copy alike, right after the told copy). A cell
+// that holds a byte proved this desk's (`proved`, from its place in `around`) is of no told copy,
+// whose every cell is that desk's own bytes.
 struct Span {
   int64_t first = 0, last = 0;
 };
 std::vector<Span> WhereToldCopiesMayLie(std::string_view around, int64_t aroundAt,
-                                        int64_t countedAt, int64_t record,
-                                        std::string_view cells) {
+                                        int64_t countedAt, int64_t record, std::string_view cells,
+                                        const std::function<bool(int64_t)>& proved) {
   const auto size = static_cast<int64_t>(around.size());
   const auto before = [&](int64_t at) {
     return at >= kCell ? around.substr(static_cast<size_t>(at - kCell), kCell) : "";
   };
   const auto position = [&](int64_t at) { return (aroundAt + at) / kCell + 1; };
   const std::string_view firstOfCopy = cells.substr(0, kCell);
-  // The run from `first` to `end`, as a copy that may have been told.
+  // Whether the cells from `from` to `end` begin with this copy's first ones as far as either
+  // goes (this copy or another alike may follow), or are a piece of it.
+  const auto ofTheCopy = [&](int64_t from, int64_t end) {
+    const std::string_view run =
+        around.substr(static_cast<size_t>(from), static_cast<size_t>(end - from));
+    const size_t alike = std::min(run.size(), cells.size());
+    return run.substr(0, alike) == cells.substr(0, alike) ||
+           APieceOfTheCopy(run, cells, before(from), position(from));
+  };
+  // The run from `first` to `end`, as a copy that may have been told. A run that begins at the
+  // count is where a desk that counted as this one did may have been told its record, whatever
+  // piece of this desk's copy it is alike (another desk's copy may hold the same values, where
+  // no mark tells them apart).
+  const int64_t atTheCount = countedAt - aroundAt;
   const auto toldIn = [&](int64_t first, int64_t end) -> Span {
-    const auto cellsFrom = [&](int64_t from) {
-      return around.substr(static_cast<size_t>(from), static_cast<size_t>(end - from));
-    };
-    if (APieceOfTheCopy(cellsFrom(first), cells, before(first), position(first))) return {};
+    if (first != atTheCount && ofTheCopy(first, end)) return {};
     bool endsAValue = false;
     for (int64_t at = first; at < end; at += kCell) {
       if (!valuecell::IsLastCharacter(around.data() + at)) continue;
       endsAValue = true;
-      // Not a piece of this copy that runs to the run's end: the told copy's last cells may be
-      // alike this copy's.
+      // Where this copy's first cells follow a value's end and run to the run's end, the told
+      // copy ends there; cells after it that only begin alike this copy's are the told copy's.
       const int64_t next = at + kCell;
-      if (next < end && around.substr(static_cast<size_t>(next), kCell) == firstOfCopy)
+      if (next < end && around.substr(static_cast<size_t>(next), kCell) == firstOfCopy &&
+          ofTheCopy(next, end))
         return {first, next};
     }
     return endsAValue ? Span{first, end} : Span{};
@@ -313,7 +328,7 @@ std::vector<Span> WhereToldCopiesMayLie(std::string_view around, int64_t aroundA
            (std::max(countedAt, aroundAt) + kCell - 1) / kCell * kCell - aroundAt, 0);
        p <= size; p += kCell) {
     const bool of = p + kCell <= size && valuecell::StoredRecord(around.data() + p) == record &&
-                    LooksAFieldsCell(around.data() + p, position(p), cells);
+                    LooksAFieldsCell(around.data() + p, position(p), cells) && !proved(p);
     if (of && first < 0) first = p;
     if (of || first < 0) continue;
     if (const Span span = toldIn(first, p); span.first != span.last) told.push_back(span);
@@ -328,7 +343,65 @@ bool IsPadding(std::string_view cell, size_t partMost, std::string_view before, 
   return false;
 }
 
+// Where a cell's room for a mark lies: after its name's zero byte to the end of its name field
+// (empty where the name fills it).
+std::pair<size_t, size_t> MarkRoom(const char* cell) {
+  const size_t name = valuecell::StoredName(cell).size();
+  return {std::min(kName + name + 1, kNameEnd), kNameEnd};
+}
+
+// Whether each byte of the copy `cells` is a byte of its mark, where it is marked.
+std::vector<bool> MarkBytesOf(std::string_view cells, bool marked) {
+  std::vector<bool> mark(cells.size(), false);
+  if (!marked) return mark;
+  for (size_t at = 0; at + kCell <= cells.size(); at += kCell) {
+    const auto [from, to] = MarkRoom(cells.data() + at);
+    for (size_t b = from; b < to; ++b) mark[at + b] = true;
+  }
+  return mark;
+}
+
+// The bytes of a claim proved this desk's, from `from` to `to` in `around` (empty where none):
+// those with kMarkProof of the copy's mark bytes the claim holds at or before them, and as many
+// at or after them. A claim found as far as the file's bytes go on as the copy's may begin or
+// end in another desk's bytes alike, but bytes of another desk's stand as the copy's random mark
+// bytes only by chance.
+std::pair<int64_t, int64_t> ProvedPart(const Claim& c, const std::vector<bool>& mark) {
+  const auto isMark = [&](int64_t p) {
+    return mark[static_cast<size_t>(c.copyFrom + (p - c.from))];
+  };
+  int64_t count = 0;
+  for (int64_t p = c.from; p < c.to; ++p) count += isMark(p) ? 1 : 0;
+  if (count < 2 * kMarkProof - 1) return {0, 0};
+  int64_t seen = 0, from = 0, to = 0;
+  for (int64_t p = c.from; p < c.to; ++p) {
+    if (!isMark(p)) continue;
+    ++seen;
+    if (seen == kMarkProof) from = p;
+    if (seen == count - kMarkProof + 1) to = p + 1;
+  }
+  return {from, to};
+}
+
 }  // namespace
+
+std::string NewCopyMark() {
+  static std::random_device random;
+  std::string mark(kCopyMarkBytes, '\0');
+  for (size_t b = 0; b < mark.size(); b += sizeof(unsigned)) {
+    const unsigned word = random();
+    for (size_t k = 0; k < sizeof word && b + k < mark.size(); ++k)
+      mark[b + k] = static_cast<char>(word >> (8 * k));
+  }
+  return mark;
+}
+
+void MarkCopy(std::string& cells, std::string_view mark) {
+  for (size_t at = 0; at + kCell <= cells.size(); at += kCell) {
+    const auto [from, to] = MarkRoom(cells.data() + at);
+    for (size_t b = from; b < to && b - from < mark.size(); ++b) cells[at + b] = mark[b - from];
+  }
+}
 
 std::string PaddedCell(std::string_view part, std::string_view before, int64_t position) {
   std::string cell(part);
@@ -339,9 +412,8 @@ std::string PaddedCell(std::string_view part, std::string_view before, int64_t p
     return cell;
   }
   if (part.size() < kRecordNumberEnd) {
-    const int64_t stored = before.size() == static_cast<size_t>(kCell)
-                               ? valuecell::StoredRecord(before.data())
-                               : 0;
+    const int64_t stored =
+        before.size() == static_cast<size_t>(kCell) ? valuecell::StoredRecord(before.data()) : 0;
     const int64_t recordBefore = IsPossibleRecord(stored, position - 1) ? stored : 1;
     const auto record = static_cast<uint64_t>(PaddedRecord(part, recordBefore, position));
     for (size_t b = std::max(part.size(), kRecordNumber); b < kRecordNumberEnd; ++b)
@@ -363,21 +435,37 @@ std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t
   int64_t spanTo = 0;
   for (const Claim& c : claims) spanTo = std::max(spanTo, c.edgeTo);
   // What each byte of the span is taken for: kLanded, the copy's where it landed; kTaken, the
-  // copy's or alike of another desk's; kEdge, beside a piece.
-  constexpr uint8_t kLanded = 1, kTaken = 2, kEdge = 4;
+  // copy's or alike of another desk's; kEdge, beside a piece; kProved, proved this desk's by the
+  // copy's mark.
+  constexpr uint8_t kLanded = 1, kTaken = 2, kEdge = 4, kProved = 8;
+  std::vector<uint8_t> taken(static_cast<size_t>(spanTo - spanFrom), 0);
+  const std::vector<bool> mark = MarkBytesOf(cells, landing.marked);
+  for (const Claim& c : claims) {
+    const auto [provedFrom, provedTo] = ProvedPart(c, mark);
+    for (int64_t p = c.edgeFrom; p < c.edgeTo; ++p)
+      taken[static_cast<size_t>(p - spanFrom)] |=
+          p >= c.from && p < c.to
+              ? static_cast<uint8_t>((c.landed ? kLanded : kTaken) |
+                                     (p >= provedFrom && p < provedTo ? kProved : 0))
+              : kEdge;
+  }
+  const auto takenAt = [&](int64_t p) {
+    return p >= spanFrom && p < spanTo ? taken[static_cast<size_t>(p - spanFrom)] : uint8_t{0};
+  };
+  // Whether the cell at `cellAt` holds a byte proved this desk's.
+  const auto holdsProved = [&](int64_t cellAt) {
+    for (int64_t p = std::max(cellAt, spanFrom); p < std::min(cellAt + kCell, spanTo); ++p)
+      if ((takenAt(p) & kProved) != 0) return true;
+    return false;
+  };
   const std::vector<Span> told =
-      WhereToldCopiesMayLie(around, aroundAt, landing.countedAt, record, cells);
+      WhereToldCopiesMayLie(around, aroundAt, landing.countedAt, record, cells, holdsProved);
   // The cells are asked for in file order, as the spans come.
   size_t nextTold = 0;
   const auto mayBeTold = [&](int64_t cellAt) {
     while (nextTold < told.size() && told[nextTold].last <= cellAt) ++nextTold;
     return nextTold < told.size() && told[nextTold].first < cellAt + kCell;
   };
-  std::vector<uint8_t> taken(static_cast<size_t>(spanTo - spanFrom), 0);
-  for (const Claim& c : claims)
-    for (int64_t p = c.edgeFrom; p < c.edgeTo; ++p)
-      taken[static_cast<size_t>(p - spanFrom)] |=
-          p >= c.from && p < c.to ? (c.landed ? kLanded : kTaken) : kEdge;
   // The cells of the file from the start of the span's first to the end of its last.
   const int64_t firstCell = (aroundAt + spanFrom) / kCell * kCell - aroundAt;
   // Whether each of them reads as one of the copy's cells (or one alike): one claim takes it in
@@ -390,15 +478,12 @@ std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t
     const int64_t copyAt = c.from - c.copyFrom;
     if (c.landed || (copyAt - firstCell) % kCell != 0) continue;
     const int64_t from = std::max<int64_t>(c.edgeFrom - static_cast<int64_t>(kName) - firstCell, 0);
-    for (int64_t cellAt = firstCell + (from + kCell - 1) / kCell * kCell; cellAt + kCell <= c.edgeTo;
-         cellAt += kCell)
+    for (int64_t cellAt = firstCell + (from + kCell - 1) / kCell * kCell;
+         cellAt + kCell <= c.edgeTo; cellAt += kCell)
       inLine[static_cast<size_t>((cellAt - firstCell) / kCell)] = true;
   }
   const auto readsAsTheCopys = [&](int64_t cellAt) {
     return inLine[static_cast<size_t>((cellAt - firstCell) / kCell)];
-  };
-  const auto takenAt = [&](int64_t p) {
-    return p >= spanFrom && p < spanTo ? taken[static_cast<size_t>(p - spanFrom)] : uint8_t{0};
   };
 
   // Cell by cell of the file, the bytes to be written.

@@ -1,7 +1,7 @@
 // What a capture writes in place of a value file besides its record, from the bytes it finds
 // there alone: the padding of a part of a cell left at the end, and the bytes that make a copy of
-// its record it writes again unreadable, wherever that copy's parts went. How a capture writes:
-// docs/value-file.md.
+// its record it writes again unreadable, wherever that copy's parts went; and the mark by which
+// it knows a copy's bytes for its own. How a capture writes: docs/value-file.md.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,6 +19,18 @@
 // and it begins no record but the one its own bytes name.
 std::string PaddedCell(std::string_view part, std::string_view before, int64_t position);
 
+// A copy's mark: random bytes of its own that every cell of the copy carries in its name field
+// after the name's zero byte, where no reader reads, so that the copy's bytes are told from
+// another desk's alike in every byte a reader reads, wherever they went. A name of 30 characters
+// leaves it no room, and one of 15 or more fewer bytes than prove a cell alone (kMarkProof).
+inline constexpr size_t kCopyMarkBytes = 30;
+// A mark of random bytes, another at each call.
+std::string NewCopyMark();
+// Writes `mark` (kCopyMarkBytes bytes) into every whole cell of `cells`: after the name's zero
+// byte, as many of its first bytes as the name field has room for. Every cell of one value then
+// carries the same name field, and no byte a reader reads changes.
+void MarkCopy(std::string& cells, std::string_view mark);
+
 // What a desk knows of where a copy of its record went.
 struct CopyLanding {
   // The file's length when the desk counted its records: its copy lies after it, and so does
@@ -31,7 +43,13 @@ struct CopyLanding {
   // at the same moment, and none of them is known to be this desk's. Where it was found neither
   // once nor more, it did not land in one piece, and a copy that stands whole is another desk's.
   bool twice = false;
+  // Whether the copy carries a mark of its own (MarkCopy).
+  bool marked = false;
 };
+// A byte of a stretch of the file that stands as a stretch of a marked copy is proved this
+// desk's where the stretch holds this many of the copy's mark bytes at or before it and as many
+// at or after it: bytes of another desk's stand so by chance once in 2^64.
+inline constexpr int64_t kMarkProof = 8;
 
 // Bytes to be written at an offset of the file.
 struct CopyEdit {
@@ -47,18 +65,22 @@ struct CopyEdit {
 // in order, as a mount that split the write landed them with other desks' writes between, and
 // wherever a cell-long stretch of it, or one of its cells from its name on, stands (another
 // desk's copy of the same number may hold the same bytes, and that desk may have made some of
-// this one unreadable already). Each cell of the file that holds the copy's bytes (all of it a
-// reader reads but the character, where it is not a whole cell of the copy) is given a name no
-// field has (its name field filled without a zero byte, longer than any field's name), no mark of
-// a value's last character and, where it is not numbered `record`, the number below (a record
-// its place can hold, below the count); a cell padded from a part of the copy's (PaddedCell) is
-// made so whole. Such a cell lends nothing to the record it is read in and begins no record.
+// this one unreadable already). Where the copy is marked, the bytes so found that its mark
+// proves this desk's (kMarkProof) are told from another desk's alike. Each cell of the file that
+// holds the copy's bytes (all of it a reader reads but the character, where it is not a whole
+// cell of the copy) is given a name no field has (its name field filled without a zero byte,
+// longer than any field's name), no mark of a value's last character and, where it is not
+// numbered `record`, the number below (a record its place can hold, below the count); a cell
+// padded from a part of the copy's (PaddedCell) is made so whole. Such a cell lends nothing to
+// the record it is read in and begins no record.
 // Never written: a whole cell as a writer writes one of which the copy holds a part only, or
 // holds bytes off its cells (another desk's cell, alike in those bytes); and, but where the copy
 // landed, the cells of a copy a desk may have been told under `record`: a run of cells of that
-// number as captures write cells of fields, after the count, that ends a value and is not a
-// piece of this copy (fewer than all its cells, one after another), up to where this copy's
-// first cell follows it. The writes come in file order.
+// number as captures write cells of fields, after the count, that ends a value and, but where it
+// begins at the count, is not a piece of this copy (fewer than all its cells, one after
+// another), up to where this copy's first cells follow it to its end. A cell that holds a byte
+// proved this desk's is of no such run, whose every cell is its desk's own bytes. The writes come
+// in file order.
 std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t aroundAt,
                                                 std::string_view cells, int64_t record,
                                                 const CopyLanding& landing);

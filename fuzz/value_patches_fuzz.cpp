@@ -1,14 +1,16 @@
 // The bytes around a copy of a record a desk writes again, of any content, with any copy and any
-// landing: the writes that make the copy unreadable never crash, hang or allocate from what the
-// bytes hold; they come in file order, lie within the bytes, and change only the name, the record
-// number and the last-character mark of the cells they touch. A part of a cell of any content
-// pads to a whole cell that begins with it.
+// landing, marked or not: the writes that make the copy unreadable never crash, hang or allocate
+// from what the bytes hold; they come in file order, lie within the bytes, and change only the
+// name, the record number and the last-character mark of the cells they touch. A part of a cell
+// of any content pads to a whole cell that begins with it. A mark written into cells of any
+// content changes only bytes after a name's zero byte.
 //
-// An input is a header of 8 bytes (how the copy landed, its record, the copy's length, the place
-// of the count and of the landing, the cell the bytes begin at), the copy's bytes, then the bytes
-// around it.
+// An input is a header of 8 bytes (how the copy landed, and from 128 on that it is marked; its
+// record, the copy's length, the place of the count and of the landing, the cell the bytes begin
+// at), the copy's bytes, then the bytes around it.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   landing.countedAt = aroundAt + (data[4] | (data[5] << 8)) % (static_cast<int64_t>(around.size()) + 1);
   landing.at = how % 3 == 0 ? aroundAt + data[6] * 6 : -1;
   landing.twice = how % 3 == 1;
+  landing.marked = how >= 128;
 
   const std::vector<CopyEdit> edits =
       EditsMakingCopyUnreadable(around, aroundAt, cells, record, landing);
@@ -51,6 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!read && edit.bytes[i] != around[static_cast<size_t>(at - aroundAt)]) __builtin_trap();
     }
     end = edit.at + static_cast<int64_t>(edit.bytes.size());
+  }
+
+  std::string marked(cells);
+  MarkCopy(marked, std::string(around.substr(0, std::min(around.size(), kCopyMarkBytes))));
+  const auto cellBytes = static_cast<size_t>(kCell);
+  const size_t name = offsetof(ZbdEntry, fieldName);
+  for (size_t at = 0; at < marked.size(); ++at) {
+    const size_t cell = at - at % cellBytes, inCell = at % cellBytes;
+    const bool afterName = cell + cellBytes <= marked.size() && inCell > name &&
+                           inCell < offsetof(ZbdEntry, fieldType) &&
+                           std::memchr(cells.data() + cell + name, '\0', inCell - name) != nullptr;
+    if (!afterName && marked[at] != cells[at]) __builtin_trap();
   }
 
   const std::string_view part = around.substr(0, std::min<size_t>(around.size(), kCell - 1));

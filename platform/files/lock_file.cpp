@@ -263,8 +263,13 @@ bool HolderRuns(const FoundLock& found) {
 // folder whatever the umask; `fd` keeps it open. Returns 0 or the errno.
 int MakeExclusiveFile(const std::string& path, std::string_view content, int& fd,
                       struct stat& st) {
-  fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
+  const bool exclusive = io::Seams().ExclusiveCreates();
+  if (!exclusive && lstat(path.c_str(), &st) == 0) return EEXIST;
+  fd = ::open(path.c_str(),
+              O_RDWR | O_CREAT | (exclusive ? O_EXCL : O_TRUNC) | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+              0644);
+  // Such a client may open a file another desk made and removed since its look: one was there.
+  if (fd < 0) return !exclusive && errno == ENOENT ? EEXIST : errno;
   fchmod(fd, 0644);  // a folder that keeps no modes refuses, and its files are readable anyway
   int error = 0;
   for (size_t done = 0; done < content.size() && error == 0;) {

@@ -39,14 +39,14 @@ class RecordFile {
   bool IsOpen() const { return open_; }
 
   int RecordLength() const { return recordLength_; }
-  int64_t Length() const;          // bytes; 0 for a missing file
+  int64_t Length() const;  // bytes; 0 for a missing file
   // The length as the file's server has it now, where a client of a folder several machines
   // share keeps its own view of it (which this renews, for the file's other openings on this
   // machine too); as Length where the system cannot ask.
   int64_t FreshLength() const;
   // The stamp of the file as it is open; false for a missing file.
   bool Stamp(FileStamp& stamp) const;
-  int64_t RecordCount() const;     // whole records only: a short last record is not counted
+  int64_t RecordCount() const;  // whole records only: a short last record is not counted
 
   // Reads record n (from 1) into `out`, which gets the record length. A record past the end
   // reads as zero bytes and returns false; a short last record is read as far as it goes,
@@ -65,8 +65,7 @@ class RecordFile {
   // going on from it keeps the rest. The thread reads the file into buffers of its own and
   // touches nothing else; any other run asked for, a write, a cut or a close waits for the read
   // under way and drops the runs read ahead.
-  int64_t GetRunReadingAhead(int64_t first, int64_t count, std::string& out,
-                             const RunsAhead& next);
+  int64_t GetRunReadingAhead(int64_t first, int64_t count, std::string& out, const RunsAhead& next);
   // Writes record n (from 1); `data` is cut or zero-padded to the record length.
   // Returns 0 or the errno.
   int Put(int64_t n, std::string_view data);
@@ -107,10 +106,11 @@ class RecordFile {
   // they landed among the bytes from the file's length before the write to its end after it, as
   // the server has them (a client's offset after an append is where it believed the file ended),
   // and reads them back there. Where they stand there more than once (another program wrote the
-  // same bytes at the same moment), where they landed is not known: none is taken for theirs. A failure never cuts the file back, as another program may have
-  // appended after them, unless `cutBackAlone` (for a caller that holds off the other programs
-  // of its kind): it is then cut back to where they began as long as they end the file.
-  // `landing.partLeft` says whether any of them may be in it. Returns 0 or the errno.
+  // same bytes at the same moment), where they landed is not known: none is taken for theirs. A
+  // failure never cuts the file back, as another program may have appended after them, unless
+  // `cutBackAlone` (for a caller that holds off the other programs of its kind): it is then cut
+  // back to where they began as long as they end the file. `landing.partLeft` says whether any of
+  // them may be in it. Returns 0 or the errno.
   int AppendAtEnd(std::string_view bytes, EndAppend& landing, bool cutBackAlone = false);
   // The length of a file other programs may be appending to. When it ends in part of a record,
   // the write of another may be under way (a write becomes visible a page at a time): looks
@@ -139,9 +139,8 @@ class RecordFile {
   std::string path_;
   int recordLength_ = 0;
   bool open_ = false;
-  mutable int fd_ = -1;             // -1 while the file does not exist
+  mutable int fd_ = -1;         // -1 while the file does not exist
   mutable int writeError_ = 0;  // the errno opening it for writing failed with: it only reads
 };
-
 
 }  // namespace files

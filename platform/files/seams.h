@@ -68,6 +68,10 @@ class FileSeams {
   // Whether a lock on a file (the byte-range lock, a lock file's own), once had, holds off no
   // one (a folder whose every client keeps its locks to itself).
   virtual bool LocksExcludeNothing() { return false; }
+  // Whether the folder's server honours exclusive create (O_EXCL): where it does not, a lock
+  // file is made by a look at its name and a create that takes a file that is there, as such a
+  // client does, so that two desks may both make it.
+  virtual bool ExclusiveCreates() { return true; }
   // The machine a lock file names as this desk's; empty for the system's host name.
   virtual std::string MachineName() { return {}; }
 

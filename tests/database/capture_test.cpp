@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <new>
 #include <string>
@@ -18,8 +19,10 @@
 #include <vector>
 
 #include "database/dialogs/capture_dialog.h"
+#include "database/field_definitions.h"
 #include "database/kept_orders.h"
 #include "database/value_append.h"
+#include "database/value_patches.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
 #include "platform/files/lock_file.h"
@@ -176,14 +179,23 @@ TEST_F(Capture, AGoodCaptureIsAskedForAndAppended) {
   EXPECT_EQ(ReadRecordFieldValue("Importe", 3), "12'5");
   EXPECT_EQ(ReadRecordFieldValue("Pagado", 3), "1");
   EXPECT_EQ(ReadRecordFieldValue("Vacio", 3), "No datos");
-  // The earlier records stay byte for byte; each new cell copies its field's definition.
+  // The earlier records stay byte for byte; each new cell copies its field's definition, and
+  // after its name carries the record's mark, one for all its cells, as far as the name leaves
+  // room.
   const std::string after = testfiles::ReadRaw(valueFile);
   ASSERT_EQ(after.size(), before.size() + 54 * 8);
   EXPECT_EQ(after.substr(0, before.size()), before);
-  EXPECT_EQ(after.substr(before.size() + 3 * 54, 54),
+  EXPECT_EQ(databasetest::WithoutMarks(after.substr(before.size() + 3 * 54, 54)),
             EncodeValueCell('1', 6, "Importe", 1, 10, 12, 3, 0));
-  EXPECT_EQ(after.substr(before.size() + 7 * 54, 54),
+  EXPECT_EQ(databasetest::WithoutMarks(after.substr(before.size() + 7 * 54, 54)),
             EncodeValueCell('1', 7, "Pagado", 4, 1, 13, 3, 1));
+  const std::string mark = databasetest::MarkOf(after.substr(before.size() + 7 * 54, 54));
+  ASSERT_EQ(mark.size(), 24u);
+  EXPECT_NE(mark, std::string(24, '\0'));
+  for (size_t cell = 0; cell < 8; ++cell) {
+    const std::string own = databasetest::MarkOf(after.substr(before.size() + cell * 54, 54));
+    EXPECT_EQ(own, mark.substr(0, own.size())) << cell;
+  }
 }
 
 TEST_F(Capture, AnOptionCellIsCapturedAsOneOrZero) {
@@ -432,9 +444,10 @@ TEST_F(Capture, ProgramsCapturingAtOnceWithoutLocksLoseNoRecord) {
   };
   const auto captured =
       CaptureAtOnce(linkedDatabaseFolder, {"A", "B", "C", "D"}, kEach, "--no-locks --pause 2000");
-  // Each customer's cells are unique to its record: they are looked for in the file's bytes.
-  const std::string file = testfiles::ReadRaw(valueFile);
-  EXPECT_EQ(file.substr(0, before.size()), before);
+  // Each customer's cells are unique to its record: they are looked for in the file's bytes,
+  // every byte but the marks after the names.
+  const std::string file = databasetest::WithoutMarks(testfiles::ReadRaw(valueFile));
+  EXPECT_EQ(file.substr(0, before.size()), databasetest::WithoutMarks(before));
   size_t bytes = before.size(), lost = 0;
   std::map<int64_t, std::string> customers;
   for (const auto& [name, lines] : captured) {
@@ -476,8 +489,10 @@ TEST_F(Capture, ARecordGoesWhereTheFileEndsOnAClientThatSawAnOlderLength) {
   EXPECT_EQ(CaptureAnsweringYes(), Report(4));
   EXPECT_EQ(luz, Report(3));
   const Values luzValues = {{"Cliente", "Luz"}, {"Importe", "9"}, {"Pagado", "0"}};
-  EXPECT_EQ(testfiles::ReadRaw(valueFile),
-            before + RecordCellsOf(luzValues, 3) + RecordCellsOf(Eva(), 4));
+  const std::string after = testfiles::ReadRaw(valueFile);
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  EXPECT_EQ(databasetest::WithoutMarks(after.substr(before.size())),
+            RecordCellsOf(luzValues, 3) + RecordCellsOf(Eva(), 4));
   ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), luzValues,
                        Eva()});
 }
@@ -539,38 +554,120 @@ TEST_F(Capture, ACopyWrittenAgainLendsNoValueToTheRecordOfItsNumber) {
   const std::string left = after.substr(before.size() + 54 * 4, copy.size());
   for (size_t at = 0; at < left.size(); at += 54)
     EXPECT_EQ(DecodeValueCell(left.substr(at, 54)).fieldName.size(), 31u);
-  EXPECT_EQ(after.substr(before.size() + 54 * 4 + copy.size()), RecordCellsOf(eva, 4));
+  EXPECT_EQ(databasetest::WithoutMarks(after.substr(before.size() + 54 * 4 + copy.size())),
+            RecordCellsOf(eva, 4));
   ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), yyy, eva});
 }
 
 // Without any lock, another desk captures the very same values at the same moment and gives its
-// record the same number, its copy landing just before this desk's or just after it: the two
-// copies are alike, and this desk cannot tell which is its own. It writes its record again under
-// the next number and is told that one. The first copy, which the other desk may have been told,
-// stays; the second is made unreadable.
+// record the same number, its copy landing just before this desk's or just after it. Each desk
+// marks its copy, so that the copies differ where no reader reads: a copy of another desk's
+// before this desk's makes this desk write its record again under the next number, its own copy
+// made unreadable; this desk's copy first is told, as nothing came between its count and its
+// copy (the other desk finds it before its own). Where the fields' names leave no room for a
+// mark the two copies are alike, and this desk cannot tell which is its own: it writes its
+// record again under the next number and is told that one; the first copy, which the other desk
+// may have been told, stays, and the second is made unreadable.
 TEST_F(Capture, TwoDesksWritingTheSameCellsUnderOneNumberAreNotBothToldIt) {
-  for (const bool otherFirst : {true, false}) {
-    SCOPED_TRACE(otherFirst);
+  // A database of three fields whose names fill their name field.
+  const std::vector<FieldDefinition> fullNames = {
+      {5, "Cliente que ha hecho el pedido", 3, 20, 11, ""},
+      {6, "Importe de todo lo que se pide", 1, 10, 12, ""},
+      {7, "Pagado ya, antes de la entrega", 4, 1, 13, ""}};
+  std::string definitions;
+  for (const FieldDefinition& field : fullNames) {
+    ASSERT_EQ(field.fieldName.size(), 30u);
+    definitions += EncodeFieldDefinition(field);
+  }
+  const auto cellsWithFullNames = [&](int64_t record) {
+    std::string cells;
+    const char* values[] = {"Eva", "8", "1"};
+    for (size_t f = 0; f < fullNames.size(); ++f) {
+      const FieldDefinition& d = fullNames[f];
+      const std::string value = values[f];
+      for (size_t k = 0; k < value.size(); ++k)
+        cells += EncodeValueCell(static_cast<uint8_t>(value[k]), d.recordKind, d.fieldName,
+                                 d.fieldType, d.maxLength, d.spare, record,
+                                 k + 1 == value.size() ? 1 : 0);
+    }
+    return cells;
+  };
+  // The other desk's copy, as a desk of this version marks it.
+  const auto markedByTheOther = [](std::string cells) {
+    for (size_t at = 0; at < cells.size(); at += 54)
+      for (size_t b = 5 + DecodeValueCell(cells.substr(at, 54)).fieldName.size() + 1; b < 36; ++b)
+        cells[at + b] = '\x5A';
+    return cells;
+  };
+  struct Case {
+    const char* what;
+    bool roomForMarks;
+    bool otherFirst;
+    bool toldFirst;  // told the number both desks gave their copies
+  };
+  const Case cases[] = {
+      {"marked, the other desk's copy first", true, true, false},
+      {"marked, the other desk's copy right after", true, false, true},
+      {"no room for marks, the other desk's copy first", false, true, false},
+      {"no room for marks, the other desk's copy right after", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     RestoreEveryStart();
     SetUp();
-    FillOrder("Eva", "8", 1);
-    const std::string other = RecordCellsOf(Eva(), 3);
-    if (otherFirst) {
+    std::vector<CapturedValue> values = {{"Cliente", "Eva"}, {"Importe", "8"}, {"Pagado", "1"}};
+    int64_t number = 3;  // the number both desks give their copies
+    Values read = Eva();
+    std::function<std::string(int64_t)> cellsOf = [](int64_t record) {
+      return RecordCellsOf(Eva(), record);
+    };
+    if (!c.roomForMarks) {
+      linkedDatabaseFolder = testenv::NewFolder("full") + "Llenos/";
+      std::filesystem::create_directories(linkedDatabaseFolder);
+      testfiles::WriteRaw(linkedDatabaseFolder + "Llenos.z04", definitions);
+      valueFile = linkedDatabaseFolder + "Llenos.zbd";
+      before.clear();
+      lockFile = valueFile + ".lock";
+      values = {{fullNames[0].fieldName, "Eva"}, {fullNames[1].fieldName, "8"},
+                {fullNames[2].fieldName, "1"}};
+      number = 1;
+      read = {{fullNames[0].fieldName, "Eva"}, {fullNames[1].fieldName, "8"},
+              {fullNames[2].fieldName, "1"}};
+      cellsOf = cellsWithFullNames;
+    }
+    const std::string other = c.roomForMarks ? markedByTheOther(cellsOf(number)) : cellsOf(number);
+    if (c.otherFirst) {
       files::testing::BeforeNextEndWrite([&] { AppendRaw(other); });
     } else {
       files::testing::SplitNextAppend({static_cast<int64_t>(other.size())},
                                       [&](size_t) { AppendRaw(other); });
     }
     NoLocks();
-    EXPECT_EQ(CaptureAnsweringYes(), Report(4) + Notice());
+    const ArchiveResult result = ArchiveCapturedForm(values);
+    const int64_t told = c.toldFirst ? number : number + 1;
+    EXPECT_EQ(result.message, Report(told) + Notice());
     const std::string after = testfiles::ReadRaw(valueFile);
-    ASSERT_EQ(after.size(), before.size() + 3 * other.size());
-    EXPECT_EQ(after.substr(0, before.size() + other.size()), before + other);
-    for (size_t at = before.size() + other.size(); at < before.size() + 2 * other.size(); at += 54)
-      EXPECT_EQ(DecodeValueCell(after.substr(at, 54)).fieldName.size(), 31u) << at;
-    EXPECT_EQ(after.substr(before.size() + 2 * other.size()), RecordCellsOf(Eva(), 4));
-    ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), Eva(),
-                         Eva()});
+    const size_t size = other.size();
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    if (c.toldFirst) {
+      // This desk's copy, then the other desk's, both as written.
+      ASSERT_EQ(after.size(), before.size() + 2 * size);
+      EXPECT_EQ(databasetest::WithoutMarks(after.substr(before.size(), size)), cellsOf(number));
+      EXPECT_EQ(after.substr(before.size() + size), other);
+    } else {
+      // The first copy as written; the second made unreadable; the record under the next number.
+      ASSERT_EQ(after.size(), before.size() + 3 * size);
+      if (c.otherFirst || !c.roomForMarks) {
+        EXPECT_EQ(after.substr(before.size(), size), other);
+      }
+      for (size_t at = before.size() + size; at < before.size() + 2 * size; at += 54)
+        EXPECT_EQ(DecodeValueCell(after.substr(at, 54)).fieldName.size(), 31u) << at;
+      EXPECT_EQ(databasetest::WithoutMarks(after.substr(before.size() + 2 * size)),
+                cellsOf(number + 1));
+    }
+    EXPECT_EQ(GetLastRecordNumber(), told);
+    EXPECT_EQ(ReadRecordValues(valueFile, number), read);
+    EXPECT_EQ(ReadRecordValues(valueFile, told), read);
   }
 }
 
@@ -607,6 +704,108 @@ TEST_F(Capture, ACopyAMountSplitAnotherDesksWriteBetweenIsMadeUnreadableWherever
     const int64_t otherRecord = std::stoll(other.substr(other.find("Registro ") + 9));
     ASSERT_NE(mine.recordNumber, otherRecord);
     ExpectToldRecordsAloneRead({{mine.recordNumber, eva}, {otherRecord, yyy}});
+    if (HasFailure()) return;
+  }
+}
+
+// Without any lock, a mount splits this desk's write of its record where a cell ends, and
+// another desk's copy of the same number lands between the pieces, whole or split too with its
+// second piece after this desk's: all on the cells, so that they read as one run of cells of the
+// number that ends values, as a copy another desk was told may be, and the other desk's copy has
+// a cell alike this desk's (Pagado "1") but for its mark. The other desk, having found this
+// desk's first piece before its own copy, is told nothing and makes its copy unreadable. This
+// desk finds its pieces by its mark and makes them unreadable, leaving every byte of the other
+// desk's as it was: no record reads a value no desk was told.
+TEST_F(Capture, PiecesOfACopyAmongAnotherDesksCopyOfItsNumberAreMadeUnreadable) {
+  const Values eva = {{"Cliente", "Eva"}, {"Importe", "777"}, {"Pagado", "1"}};
+  const Values yyy = {{"Cliente", "YY"}, {"Importe", "5"}, {"Pagado", "1"}};
+  struct Case {
+    const char* what;
+    size_t split;       // where the mount splits this desk's write
+    size_t otherSplit;  // how much of the other desk's copy lands between the pieces
+  };
+  const Case cases[] = {
+      {"after the first cell, the other desk's copy whole between", 54, 4 * 54},
+      {"after the name, the other desk's copy whole between", 3 * 54, 4 * 54},
+      {"before the last cell, the other desk's copy whole between", 6 * 54, 4 * 54},
+      {"after the name, the other desk's copy split after its name", 3 * 54, 2 * 54},
+      {"before the last cell, the other desk's split before its last cell", 6 * 54, 3 * 54},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestoreEveryStart();
+    SetUp();
+    // The other desk's copy of record 3, with a mark of its own after every name.
+    std::string other = RecordCellsOf(yyy, 3);
+    for (size_t at = 0; at < other.size(); at += 54)
+      for (size_t b = 5 + DecodeValueCell(other.substr(at, 54)).fieldName.size() + 1; b < 36; ++b)
+        other[at + b] = static_cast<char>(0xA0 + b);
+    files::testing::SplitNextAppend({static_cast<int64_t>(c.split)},
+                                    [&](size_t) { AppendRaw(other.substr(0, c.otherSplit)); });
+    bool rest = c.otherSplit < other.size();
+    files::testing::BeforeAppendReadBack([&](int64_t, int64_t) {
+      if (rest) AppendRaw(other.substr(c.otherSplit));
+      rest = false;
+    });
+    NoLocks();
+    const ArchiveResult result = ArchiveCapturedForm(
+        {{"Cliente", "Eva"}, {"Importe", "777"}, {"Pagado", "1"}});
+    EXPECT_EQ(result.message, Report(4) + Notice());
+    // The other desk's bytes stay as it wrote them; it then makes its copy unreadable.
+    std::string after = testfiles::ReadRaw(valueFile);
+    const size_t mine = RecordCellsOf(eva, 3).size();
+    const size_t pieces[2][2] = {{before.size() + c.split, c.otherSplit},
+                                 {before.size() + mine + c.otherSplit, other.size() - c.otherSplit}};
+    size_t done = 0;
+    for (const auto& [at, length] : pieces) {
+      ASSERT_EQ(after.substr(at, length), other.substr(done, length)) << at;
+      for (size_t cell = at; cell < at + length; cell += 54) {
+        after.replace(cell + 5, 31, 31, '\x7F');
+        after.replace(cell + 50, 4, 4, '\0');
+      }
+      done += length;
+    }
+    testfiles::WriteRaw(valueFile, after);
+    ForgetValueFileOrders();
+    ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), {}, eva});
+    if (HasFailure()) return;
+  }
+}
+
+// Without any lock, a mount splits this desk's write inside its first cell, and another desk's
+// copy of the same number lands between the pieces, off the cells: the cell that holds this
+// desk's first bytes then holds the other desk's too. Split after the first four bytes, the rest
+// of the copy lands on the cells and reads as written; split further on, its first cell's number
+// is the other desk's bytes, read as a damaged cell's. A copy that did not land in one piece is
+// never told, however it reads (what the other desk writes over its bytes, as it makes its own
+// copy unreadable, may change how it reads): it is written again under the next number, and
+// once the other desk has made its copy unreadable in turn, record 3 reads nothing and record 4
+// this desk's values.
+TEST_F(Capture, ACopyThatLandedInPiecesIsNeverTold) {
+  const Values eva = {{"Cliente", "Eva"}, {"Importe", "96"}, {"Pagado", "1"}};
+  const Values ana = {{"Cliente", "Ana"}, {"Importe", "12"}, {"Pagado", "1"}};
+  for (const size_t split : {size_t{4}, size_t{20}, size_t{44}}) {
+    SCOPED_TRACE(split);
+    RestoreEveryStart();
+    SetUp();
+    const std::string other = RecordCellsOf(ana, 3);
+    files::testing::SplitNextAppend({static_cast<int64_t>(split)}, [&](size_t) { AppendRaw(other); });
+    NoLocks();
+    const ArchiveResult result = ArchiveCapturedForm(
+        {{"Cliente", "Eva"}, {"Importe", "96"}, {"Pagado", "1"}});
+    EXPECT_EQ(result.message, Report(4) + Notice());
+    // The other desk, which found its copy once where it landed, makes it unreadable.
+    const auto countedAt = static_cast<int64_t>(before.size());
+    const std::string file = testfiles::ReadRaw(valueFile);
+    ASSERT_EQ(file.substr(before.size() + split, other.size()), other);
+    std::string after = file;
+    for (const CopyEdit& edit : EditsMakingCopyUnreadable(
+             std::string_view(file).substr(before.size() - 54), countedAt - 54, other, 3,
+             CopyLanding{countedAt, countedAt + static_cast<int64_t>(split), false}))
+      after.replace(static_cast<size_t>(edit.at), edit.bytes.size(), edit.bytes);
+    testfiles::WriteRaw(valueFile, after);
+    ForgetValueFileOrders();
+    ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), {}, eva});
     if (HasFailure()) return;
   }
 }
@@ -943,7 +1142,11 @@ TEST_F(Capture, TwoDesksPadAPartOfACellAtTheEndAlikeWhateverItHolds) {
       EXPECT_EQ(after.substr(0, left.size()), left);
       EXPECT_EQ(after.substr(padded, 54), paddedByFirst);
       EXPECT_EQ(DecodeValueCell(paddedByFirst).recordNumber, told - 1);
-      EXPECT_EQ(after.substr(padded + 54), RecordCellsOf(Eva(), told) + RecordCellsOf(luz, told + 1));
+      EXPECT_EQ(databasetest::WithoutMarks(after.substr(padded + 54)),
+                RecordCellsOf(Eva(), told) + RecordCellsOf(luz, told + 1));
+      // Each desk's copy carries a mark of its own.
+      EXPECT_NE(databasetest::MarkOf(after.substr(padded + 54, 54)),
+                databasetest::MarkOf(after.substr(after.size() - RecordCellsOf(luz, told + 1).size(), 54)));
 
       std::vector<Values> records = kept;
       if (!joinsRecordBefore) {
@@ -1022,7 +1225,7 @@ TEST_F(Capture, APartOfACellStillBeingWrittenIsNotPadded) {
     ASSERT_FALSE(landedAt.empty());
     EXPECT_EQ(landedAt[0], static_cast<int64_t>(before.size() + written));
     if (completes) {
-      EXPECT_EQ(after.substr(before.size() + written, 54),
+      EXPECT_EQ(databasetest::WithoutMarks(after.substr(before.size() + written, 54)),
                 EncodeValueCell('E', 5, "Cliente", 3, 20, 11, 4, 0));
       EXPECT_EQ(written, 54u);
       EXPECT_EQ(message, Report(4) + Notice());

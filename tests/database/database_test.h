@@ -3,7 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "database/linked_database.h"
 #include "database/record_browsing.h"
 #include "database/record_fill.h"
+#include "database/records.h"
 #include "database/search_results.h"
 #include "database/value_scan.h"
 #include "page/shared_helpers.h"
@@ -60,6 +63,27 @@ inline std::string OrderValueCells(const std::string& field, const std::string& 
                                f.maxLength, f.spare, record, k + 1 == value.size() ? 1 : 0);
   }
   return cells;
+}
+
+// Cells as a capture writes them, from a whole cell on, with the bytes after each name's zero
+// byte, where a capture writes its copy's mark and no reader reads, made zero as
+// EncodeValueCell leaves them: every other byte stays as written.
+inline std::string WithoutMarks(std::string cells) {
+  for (size_t at = 0; at + kZbdEntryLength <= cells.size(); at += kZbdEntryLength) {
+    char* name = cells.data() + at + offsetof(ZbdEntry, fieldName);
+    for (size_t b = strnlen(name, sizeof(ZbdEntry::fieldName)) + 1; b < sizeof(ZbdEntry::fieldName);
+         ++b)
+      name[b] = '\0';
+  }
+  return cells;
+}
+
+// The bytes of a cell after its name's zero byte: the mark of the copy it is of, as far as the
+// name leaves room.
+inline std::string MarkOf(std::string_view cell) {
+  const std::string_view name = cell.substr(offsetof(ZbdEntry, fieldName), sizeof(ZbdEntry::fieldName));
+  const size_t zero = name.find('\0');
+  return std::string(zero == std::string_view::npos ? "" : name.substr(zero + 1));
 }
 
 class DatabaseTest : public ::testing::Test {

@@ -12,6 +12,8 @@
 
 #include "database/database_files.h"
 #include "database/kept_orders.h"
+#include "database/value_cell_bytes.h"
+#include "database/value_patches.h"
 #include "platform/files/testing/file_faults.h"
 #include "tests/database/value_file_model.h"
 #include "tests/support/test_env.h"
@@ -75,12 +77,52 @@ std::vector<WrittenCell> WriteCells(const std::string& path, std::mt19937& rando
     w.cell.name = static_cast<uint8_t>(name < 3 ? name + 1 : 0);
     w.name = names[name];
     // Only a last mark of 1 counts: 2 is no mark.
-    bytes += EncodeValueCell(w.cell.character, 1, w.name, 3, 10, 0, w.cell.record,
-                             w.cell.last ? 1 : static_cast<int32_t>(random() % 2) * 2);
+    std::string cell = EncodeValueCell(w.cell.character, 1, w.name, 3, 10, 0, w.cell.record,
+                                       w.cell.last ? 1 : static_cast<int32_t>(random() % 2) * 2);
+    // Most cells carry a mark after their name, as a capture writes one, of one of a few copies.
+    if (k % 3 != 0) MarkCopy(cell, std::string(kCopyMarkBytes, static_cast<char>(k % 7)));
+    bytes += cell;
     written.push_back(w);
   }
   testfiles::WriteRaw(path, bytes);
   return written;
+}
+
+// A cell's name is the bytes of its name field up to its zero byte, whatever follows it: the
+// words a reader tells names by are equal, and two cells are told of one name, for two cells of
+// one name, however their marks differ and wherever the zero byte falls among the words; and
+// neither for two names.
+TEST(ValueCells, NamesAreToldApartByTheirBytesUpToTheirZeroAlone) {
+  std::mt19937 random(7);
+  std::vector<std::string> names;
+  for (size_t length = 0; length <= 30; ++length) {
+    std::string name;
+    for (size_t k = 0; k < length; ++k) name += static_cast<char>('a' + random() % 3);
+    names.push_back(name);
+  }
+  // Names alike but in one byte, at every place.
+  for (size_t at = 0; at < 30; ++at) {
+    std::string name = names[30];
+    name[at] = 'z';
+    names.push_back(name);
+  }
+  const auto cellOf = [&](const std::string& name) {
+    std::string cell = EncodeValueCell('x', 1, name, 3, 10, 0, 1, 1);
+    std::string mark(kCopyMarkBytes, '\0');
+    for (char& byte : mark) byte = static_cast<char>(random());
+    MarkCopy(cell, mark);
+    return cell;
+  };
+  for (const std::string& a : names) {
+    for (const std::string& b : names) {
+      const std::string cellA = cellOf(a), cellB = cellOf(b);
+      EXPECT_EQ(valuecell::EqualWords(valuecell::WordsOfNameAlone(cellA.data()),
+                                      valuecell::WordsOfNameAlone(cellB.data())),
+                a == b)
+          << a << " " << b;
+      EXPECT_EQ(valuecell::SameNameAlone(cellA.data(), cellB.data()), a == b) << a << " " << b;
+    }
+  }
 }
 
 // Cells read through blocks of any size, in any order, are the cells of the file with their

@@ -173,6 +173,149 @@ TEST(CopyEdits, EveryPartOfACopyThisDeskFindsIsMadeUnreadable) {
   }
 }
 
+// A copy marked as a capture marks it, its pieces among another desk's copy of the same number
+// that carries a mark of its own and a cell alike (Pagado "1") in every byte a reader reads. The
+// pieces are proved this desk's by the mark and made unreadable wherever they stand, also where
+// they and the other desk's cells read as one run of cells of the number that may be a copy
+// another desk was told; the other desk's bytes stay as they were. Where the other desk was told
+// nothing, it makes its copy unreadable in turn, and no record after 2 reads a value.
+TEST(CopyEdits, AMarkedCopyIsToldFromAnotherDesksCopyWhereverItsPiecesWent) {
+  const std::string mine(kCopyMarkBytes, '\x3C'), others(kCopyMarkBytes, '\xC3');
+  const auto marked = [](std::string cells, const std::string& mark) {
+    MarkCopy(cells, mark);
+    return cells;
+  };
+  const std::string eva = marked(Cells(kEva, 3), mine);
+  const Values kYy = {{"Cliente", "YY"}, {"Importe", "5"}, {"Pagado", "1"}};
+  const std::string yy = marked(Cells(kYy, 3), others);
+  const auto at = [](size_t offset) { return static_cast<int64_t>(kBefore.size() + offset); };
+  struct Case {
+    const char* what;
+    std::vector<Part> parts;
+    std::map<int64_t, Values> told;
+    CopyLanding other;  // where the other desk's copy went, where its desk was told nothing
+  };
+  const Case cases[] = {
+      {"in two pieces on the cells, the other desk's copy whole between",
+       {Mine(eva.substr(0, 216)), Alike(yy), Mine(eva.substr(216))}, {}, {0, at(216), false, true}},
+      {"in two pieces on the cells, the other desk's copy in two pieces around the second",
+       {Mine(eva.substr(0, 162)), Alike(yy.substr(0, 108)), Mine(eva.substr(162)),
+        Alike(yy.substr(108))},
+       {}, {0, -1, false, true}},
+      {"in two pieces off the cells, the other desk's copy whole between",
+       {Mine(eva.substr(0, 100)), Alike(yy), Mine(eva.substr(100))}, {}, {0, at(100), false, true}},
+      {"in two pieces after the other desk's copy, told, and another record",
+       {Other(yy), Mine(eva.substr(0, 216)), Other(Cells(kLuz, 4)), Mine(eva.substr(216))},
+       {{3, kYy}, {4, kLuz}}, {0, -1, false, false}},
+      {"whole, after the other desk's copy of the same values, told",
+       {Other(marked(Cells(kEva, 3), others)), Mine(eva)}, {{3, kEva}}, {0, -1, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = kBefore;
+    for (const Part& p : c.parts) file += p.bytes;
+    const auto countedAt = static_cast<int64_t>(kBefore.size());
+    const int64_t aroundAt = countedAt - kCell;
+    // Where this desk's copy stands whole, it is found there once.
+    const size_t whole = file.find(eva);
+    const CopyLanding landing = {countedAt, whole == std::string::npos ? -1 : static_cast<int64_t>(whole),
+                                 false, true};
+    std::string edited = Edited(
+        file, EditsMakingCopyUnreadable(std::string_view(file).substr(static_cast<size_t>(aroundAt)),
+                                        aroundAt, eva, 3, landing));
+    size_t offset = kBefore.size();
+    for (const Part& p : c.parts) {
+      const std::string now = edited.substr(offset, p.bytes.size());
+      if (p.whose == Part::mine) {
+        for (size_t k = 0; k < p.bytes.size(); ++k) {
+          const size_t inCell = (offset + k) % kCell;
+          if (inCell >= 5 && inCell < 36) {
+            EXPECT_EQ(now[k], '\x7F') << offset + k;
+          }
+        }
+      } else {
+        EXPECT_EQ(now, p.bytes) << offset;
+      }
+      offset += p.bytes.size();
+    }
+    if (c.told.count(3) == 0) {
+      CopyLanding its = c.other;
+      its.countedAt = countedAt;
+      edited = Edited(edited, EditsMakingCopyUnreadable(
+                                  std::string_view(edited).substr(static_cast<size_t>(aroundAt)),
+                                  aroundAt, yy, 3, its));
+    }
+    ExpectRecordsRead(edited, c.told);
+  }
+}
+
+// Another desk's record told under the copy's number, alike in every byte to the first cells of
+// this desk's copy, or holding cells alike some of its cells, before the copy's pieces: it keeps
+// its values, whether the copies carry marks of their own or not (names that leave no room).
+TEST(CopyEdits, ARecordToldUnderTheNumberAlikeAPieceOfTheCopyKeepsItsValues) {
+  const Values eva = {{"Cliente", "Eva"}};
+  const Values yyy777 = {{"Cliente", "YYY"}, {"Importe", "777"}, {"Pagado", "1"}};
+  const Values amount778 = {{"Importe", "778"}, {"Pagado", "1"}};
+  struct Case {
+    const char* what;
+    Values told;  // the other desk's record 3
+    Values mine;  // this desk's copy, in two pieces around record 5
+  };
+  const Case cases[] = {
+      {"the record told is the copy's first value", eva, kEva},
+      {"the record told holds cells alike the copy's first and last", yyy777, amount778},
+  };
+  for (const bool withMarks : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (withMarks ? ", marked" : ""));
+      const auto mark = [&](std::string cells, char byte) {
+        if (withMarks) MarkCopy(cells, std::string(kCopyMarkBytes, byte));
+        return cells;
+      };
+      const std::string told = mark(Cells(c.told, 3), '\xC3');
+      const std::string mine = mark(Cells(c.mine, 3), '\x3C');
+      const std::string luz = mark(Cells(kLuz, 4), '\x11'), yyy = mark(Cells(kYyy, 5), '\x22');
+      const std::string file = kBefore + told + luz + mine.substr(0, 108) + yyy + mine.substr(108);
+      const auto countedAt = static_cast<int64_t>(kBefore.size());
+      const int64_t aroundAt = countedAt - kCell;
+      const std::string edited = Edited(
+          file, EditsMakingCopyUnreadable(std::string_view(file).substr(static_cast<size_t>(aroundAt)),
+                                          aroundAt, mine, 3, {countedAt, -1, false, withMarks}));
+      EXPECT_EQ(edited.substr(kBefore.size(), told.size() + luz.size()), told + luz);
+      ExpectRecordsRead(edited, {{3, c.told}, {4, kLuz}, {5, kYyy}});
+    }
+  }
+}
+
+// Where the fields' names leave no room for a mark, or a piece holds too few of the mark's
+// bytes to prove it, a marked copy is made unreadable as a copy without a mark is.
+TEST(CopyEdits, AMarkThatProvesNothingChangesNothing) {
+  const std::string full = "Cliente que ha hecho el pedido";  // 30 characters: no room
+  std::string copy;
+  for (const char c : std::string("Ana"))
+    copy += EncodeValueCell(static_cast<uint8_t>(c), 5, full, 3, 20, 11, 3, c == 'a' ? 1 : 0);
+  copy += EncodeValueCell('1', 7, "Pagado", 4, 1, 13, 3, 1);
+  std::string marked = copy;
+  MarkCopy(marked, std::string(kCopyMarkBytes, '\x3C'));
+  std::string other = EncodeValueCell('1', 7, "Pagado", 4, 1, 13, 3, 1);
+  MarkCopy(other, std::string(kCopyMarkBytes, '\xC3'));
+  const std::string pieces[][3] = {
+      // Only its last cell carries a mark, and only in its second piece.
+      {marked.substr(0, 170), other, marked.substr(170)},
+      // The mark of the last cell split among the pieces, fewer than proves it on either side.
+      {marked.substr(0, 3 * kCell + 20), other, marked.substr(3 * kCell + 20)},
+  };
+  for (const auto& [first, between, second] : pieces) {
+    const std::string file = kBefore + first + between + second;
+    const auto countedAt = static_cast<int64_t>(kBefore.size());
+    const std::string_view around = std::string_view(file).substr(kBefore.size() - kCell);
+    const std::vector<CopyEdit> withMark =
+        EditsMakingCopyUnreadable(around, countedAt - kCell, marked, 3, {countedAt, -1, false, true});
+    EXPECT_EQ(withMark, EditsMakingCopyUnreadable(around, countedAt - kCell, marked, 3,
+                                                  {countedAt, -1, false, false}));
+  }
+}
+
 // Nothing of the copy there, or nothing around: nothing to write. Edits come in file order, one
 // for a copy that landed whole on the cells, and leave every byte the readers do not read as it
 // was written.

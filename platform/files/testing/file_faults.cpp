@@ -38,6 +38,7 @@ class FaultSeams final : public FileSeams {
   std::function<void()> beforeNextEndWrite;
   std::function<void()> partOfARecordStays;
   bool locksExcludeNothing = false;
+  bool exclusiveCreateNotHonoured = false;
   bool lookWithoutPausing = false;
   // The split of an append at the end: asked for (`splitNext`, once; `splitPage`, for every one),
   // and the one under way, with the bytes it wrote and the pieces done.
@@ -74,6 +75,7 @@ class FaultSeams final : public FileSeams {
     beforeNextEndWrite = nullptr;
     partOfARecordStays = nullptr;
     locksExcludeNothing = false;
+    exclusiveCreateNotHonoured = false;
     lookWithoutPausing = false;
     splitEnds.clear();
     splitBetween = nullptr;
@@ -152,6 +154,7 @@ class FaultSeams final : public FileSeams {
   }
   void PartOfARecordStays() override { RunOnce(partOfARecordStays); }
   bool LocksExcludeNothing() override { return locksExcludeNothing; }
+  bool ExclusiveCreates() override { return !exclusiveCreateNotHonoured; }
   void Opened(int fd, int64_t length, bool appending) override {
     if (appending) appendOpenedAt = length;
     const std::lock_guard<std::mutex> lock(openingsMutex);
@@ -227,6 +230,8 @@ void SplitAppendsAtPages(int64_t page, int pauseUs) {
 }
 
 void LocksExcludeNothing() { Faults().locksExcludeNothing = true; }
+
+void ExclusiveCreateNotHonoured() { Faults().exclusiveCreateNotHonoured = true; }
 
 void LookWithoutPausing() { Faults().lookWithoutPausing = true; }
 

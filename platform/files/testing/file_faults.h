@@ -58,6 +58,10 @@ void KeepsLengthsSeen();
 // is followed by `hook` with the step: a test pauses there, as a shared folder's round trip
 // would, or kills the desk. An empty hook takes it away.
 void AfterTakeOverStep(std::function<void(TakeOverStep)> hook);
+// From now until ResetFailures, the folder's server does not honour exclusive create: a lock
+// file (and its guard) is made by a look at its name and a create that takes a file there since,
+// so that desks that look at the same moment both make it, the last one's text standing in it.
+void ExclusiveCreateNotHonoured();
 // From now until ResetFailures, the lock files this process makes name `machine` as theirs,
 // and it takes those naming any other for another machine's: desks forked by a test act as
 // desks of several machines sharing a folder. An empty name goes back to the host's.

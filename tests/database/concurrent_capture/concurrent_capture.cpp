@@ -5,6 +5,12 @@
 //                     lock file (EACCES): it captures without a lock
 //   --no-lock-files   every capture finds a folder that takes no lock file (EACCES): the lock
 //                     on the value file alone holds the programs off, as it holds older ones
+//   --no-byte-range-locks   every capture finds a folder that keeps no locks (ENOLCK) but takes
+//                     lock files: the lock file alone holds the programs off
+//   --no-exclusive-create   the folder's server does not honour exclusive create: a lock file is
+//                     made by a look at its name and a create that takes a file there since, so
+//                     that two programs may both make it; a capture that then finds its lock
+//                     taken away, or waits for one in vain, writes "0 <customer>"
 //   --locks-exclude-nothing   locks on the value file are had but hold off no one, as on a
 //                     folder whose every client keeps its locks to itself
 //   --stale-lengths   every opening of the value file keeps the length it saw until the file is
@@ -27,7 +33,8 @@
 //                     at the lock and its write
 // Each capture writes a line "<record number> <customer>" to standard output, and one that other
 // desks kept giving its numbers to at the same moment "0 <customer>"; a capture that writes
-// nothing for any other reason prints its message and ends the program with 1.
+// nothing for any other reason prints its message and ends the program with 1 (but as said of
+// --no-exclusive-create).
 //
 // The folder may be a mount of its own for each program, standing for a machine of its own: a
 // mount of the folder that holds the database's folder, so that the database keeps its name
@@ -46,7 +53,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <string>
@@ -94,10 +103,22 @@ std::string CellsOf(const std::vector<FieldDefinition>& fields,
   return cells;
 }
 
+// The cells of a value file with the bytes after each name's zero byte, where a capture writes
+// its copy's mark and no reader reads, made zero as CellsOf makes them.
+std::string WithoutMarks(std::string file) {
+  for (size_t at = 0; at + kZbdEntryLength <= file.size(); at += kZbdEntryLength) {
+    char* name = file.data() + at + offsetof(ZbdEntry, fieldName);
+    const size_t length = strnlen(name, sizeof(ZbdEntry::fieldName));
+    for (size_t b = length; b < sizeof(ZbdEntry::fieldName); ++b) name[b] = '\0';
+  }
+  return file;
+}
+
 int Check(int argc, char** argv) {
   const std::vector<FieldDefinition> fields = ReadFieldDefinitions(LinkedFieldDefinitionPath());
   std::string file;
   if (files::ReadWholeFile(LinkedValuePath(), int64_t{1} << 32, file) != 0) return 2;
+  file = WithoutMarks(std::move(file));
   int told = 0, notCaptured = 0, readAsCaptured = 0, fieldsAsCaptured = 0, whole = 0, torn = 0,
       lost = 0, twice = 0;
   std::map<int64_t, std::string> customers;
@@ -182,7 +203,8 @@ int main(int argc, char** argv) {
   linkedDatabaseFolder = argv[1];
   const std::string name = argv[2];
   const int count = std::atoi(argv[3]);
-  bool noLocks = false, noLockFiles = false, emptyAmounts = false;
+  bool noLocks = false, noLockFiles = false, noByteRangeLocks = false, notExclusive = false,
+       emptyAmounts = false;
   int stallMs = 0;
   for (int k = 4; k < argc; ++k) {
     const std::string_view option = argv[k];
@@ -190,6 +212,11 @@ int main(int argc, char** argv) {
       noLocks = true;
     } else if (option == "--no-lock-files") {
       noLockFiles = true;
+    } else if (option == "--no-byte-range-locks") {
+      noByteRangeLocks = true;
+    } else if (option == "--no-exclusive-create") {
+      notExclusive = true;
+      files::testing::ExclusiveCreateNotHonoured();
     } else if (option == "--locks-exclude-nothing") {
       files::testing::LocksExcludeNothing();
     } else if (option == "--stale-lengths") {
@@ -219,11 +246,14 @@ int main(int argc, char** argv) {
         [stallMs] { std::this_thread::sleep_for(std::chrono::milliseconds(stallMs)); });
   }
   for (int k = 1; k <= count; ++k) {
-    if (noLocks) files::testing::ArmFailure(files::testing::Step::Lock, ENOLCK);
+    if (noLocks || noByteRangeLocks) files::testing::ArmFailure(files::testing::Step::Lock, ENOLCK);
     if (noLocks || noLockFiles) files::testing::ArmFailure(files::testing::Step::LockFile, EACCES);
     const std::string customer = name + std::to_string(k) + (emptyAmounts ? "-" : "");
     const ArchiveResult result = ArchiveCapturedForm(ValuesOf(customer, k));
-    if (!result.written && result.message.rfind("Otros puestos han grabado", 0) == 0) {
+    const bool lockLost = result.message.rfind("Otro puesto ha retirado el bloqueo", 0) == 0 ||
+                          result.message.rfind("La base de datos est\xE1 ocupada", 0) == 0;
+    if (!result.written && (result.message.rfind("Otros puestos han grabado", 0) == 0 ||
+                            (notExclusive && lockLost))) {
       std::cout << "0 " << customer << "\n";
       continue;
     }
