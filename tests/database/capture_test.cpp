@@ -796,8 +796,10 @@ TEST_F(Capture, ACopyThatLandedInPiecesIsNeverTold) {
     EXPECT_EQ(result.message, Report(4) + Notice());
     // The other desk, which found its copy once where it landed, makes it unreadable.
     const auto countedAt = static_cast<int64_t>(before.size());
+    // The other desk's bytes stay, but for those in the name of the cell that holds this desk's
+    // first bytes too, which this desk makes unreadable: its copy's mark may go on alike there.
     const std::string file = testfiles::ReadRaw(valueFile);
-    ASSERT_EQ(file.substr(before.size() + split, other.size()), other);
+    ASSERT_EQ(file.substr(before.size() + 54, other.size() - (54 - split)), other.substr(54 - split));
     std::string after = file;
     for (const CopyEdit& edit : EditsMakingCopyUnreadable(
              std::string_view(file).substr(before.size() - 54), countedAt - 54, other, 3,
