@@ -79,22 +79,9 @@ inline NameWords WordsOfNameAlone(const char* cell) {
   return words;
 }
 
-// Whether two cells carry the same name, whatever follows their zero bytes: their name fields
-// are alike up to the first's zero byte and in it.
+// Whether two cells carry the same name, whatever follows their zero bytes.
 inline bool SameNameAlone(const char* a, const char* b) {
-  const NameWords x = WordsOfName(a), y = WordsOfName(b);
-  constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  for (size_t w = 0; w < x.size(); ++w) {
-    const uint64_t flagged = (x[w] - kLow) & ~x[w] & kHigh;
-    if (flagged == 0) {
-      if (x[w] != y[w]) return false;
-      continue;
-    }
-    // Through the zero byte: the lowest flagged bit is its top bit.
-    const int bits = std::countr_zero(flagged) + 1;
-    return ((x[w] ^ y[w]) & (bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1)) == 0;
-  }
-  return true;
+  return EqualWords(WordsOfNameAlone(a), WordsOfNameAlone(b));
 }
 
 // What a reader makes of the names met lately, kept by their bytes, so that the cells of a value
