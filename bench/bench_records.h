@@ -11,13 +11,13 @@
 #include <string>
 #include <thread>
 
-#include "database/kept_orders.h"
-#include "database/value_patches.h"
+#include "database/value_file/kept_orders.h"
+#include "database/value_file/value_patches.h"
 
 namespace bench {
 
 // The cells of a record as a capture writes them: each carries the mark of the record's copy
-// (database/value_patches.h), here a mark made of the record's number.
+// (database/value_file/value_patches.h), here a mark made of the record's number.
 inline std::string AsCaptured(std::string cells, int64_t record) {
   uint64_t state = static_cast<uint64_t>(record);
   std::string mark(kCopyMarkBytes, '\0');
@@ -57,7 +57,7 @@ inline std::string Folder(const std::string& name) {
 }
 
 // Waits until a database just written has settled, as a user's has: the order of a value file
-// changed a moment ago is looked at again at every read (database/kept_orders.h).
+// changed a moment ago is looked at again at every read (database/value_file/kept_orders.h).
 inline void LetDatabaseSettle() {
   std::this_thread::sleep_for(std::chrono::milliseconds(kValueFileSettledMs + 20));
 }

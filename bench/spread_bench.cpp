@@ -27,11 +27,11 @@
 
 #include "bench/bench_records.h"
 #include "database/database_files.h"
-#include "database/kept_orders.h"
+#include "database/value_file/kept_orders.h"
 #include "database/linked_database.h"
 #include "database/records.h"
 #include "database/template/template_language.h"
-#include "database/value_append.h"
+#include "database/value_file/value_append.h"
 #include "page/settings.h"
 #include "search/search_engine.h"
 #include "tests/database/template/fixture_environment.h"

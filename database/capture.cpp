@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "database/linked_database.h"
-#include "database/value_append.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_append.h"
+#include "database/value_file/value_scan.h"
 #include "page/page_store.h"
 #include "page/settings.h"
 #include "page/shared_helpers.h"

@@ -8,9 +8,9 @@
 #include <span>
 #include <unordered_set>
 
-#include "database/value_block_sizes.h"
-#include "database/value_cells.h"
-#include "database/value_gather.h"
+#include "database/value_file/value_block_sizes.h"
+#include "database/value_file/value_cells.h"
+#include "database/value_file/value_gather.h"
 #include "page/shared_helpers.h"
 #include "platform/files/record_file.h"
 

@@ -1,9 +1,9 @@
 // The value file of a database folder: the codec of the value cell, the readers of its records
 // (every length and count taken from a file is bounded before it drives a loop or an
 // allocation) and the record-count rule. Every call opens the file it needs and closes it
-// before it returns. The cells are read through ValueCellFile (database/value_cells.h), the
+// before it returns. The cells are read through ValueCellFile (database/value_file/value_cells.h), the
 // search's and the list's too, each record's values gathered by one rule
-// (database/value_gather.h); the field definitions are database/field_definitions.h.
+// (database/value_file/value_gather.h); the field definitions are database/field_definitions.h.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -16,7 +16,7 @@
 #include "database/field_definitions.h"
 #include "database/records.h"
 #include "database/template/template_functions.h"
-#include "database/value_order.h"
+#include "database/value_file/value_order.h"
 
 class ValueCellFile;
 namespace files {
@@ -47,14 +47,14 @@ bool HasCapturableDefinition(const std::vector<FieldDefinition>& fields,
                              std::string_view fieldName);
 
 // The record count of a value file: the record of the last cell of its main sequence of
-// ascending records (database/value_order.h), 0 for an empty or missing file: the record number
+// ascending records (database/value_file/value_order.h), 0 for an empty or missing file: the record number
 // of the last whole cell, in a file written by one desk at a time and whole. A count is never
 // above the number of cells (every record has at least one) nor below 0, whatever the cells
 // hold.
 int64_t CountValueFileRecords(std::string_view path);
 // The record count of the value file at `path` open in `file`, holding `cells` whole cells, for
 // the capture under its lock, which knows that the file was only appended to since this desk
-// last counted it (ChangeSinceKept::appendedOnly, database/kept_orders.h): only the cells
+// last counted it (ChangeSinceKept::appendedOnly, database/value_file/kept_orders.h): only the cells
 // appended since are read, whatever the file's length.
 int64_t CountAppendedValueFileRecords(const files::RecordFile& file, std::string_view path,
                                       int64_t cells);
@@ -71,7 +71,7 @@ struct FieldRead {
 // ValueCellFile::PlacesOf), as the readers with a cursor read it, the cursor at `mainFirst` (the
 // first cell of the main sequence from the cursor on whose record is that record or a later
 // one). A record with strays is read through all of its cells (the value gathered
-// from the record's own cells in file order, database/value_gather.h); so is the value of a
+// from the record's own cells in file order, database/value_file/value_gather.h); so is the value of a
 // field whose value lies behind the cursor in a record whose fields came out of their order;
 // any other from the cursor on, up to the first cell of a later record in the main sequence.
 FieldRead ReadFieldFromCursor(ValueCellFile& cells, uint8_t wanted,

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "database/link_test.h"
-#include "database/value_append.h"
-#include "database/value_block_sizes.h"
-#include "database/value_cells.h"
+#include "database/value_file/value_append.h"
+#include "database/value_file/value_block_sizes.h"
+#include "database/value_file/value_cells.h"
 #include "page/page_store.h"
 #include "page/settings.h"
 #include "page/start_values.h"

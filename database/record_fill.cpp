@@ -6,7 +6,7 @@
 
 #include "database/date_arithmetic.h"
 #include "database/linked_database.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "page/page_store.h"
 #include "page/painter.h"
 #include "page/shared_helpers.h"

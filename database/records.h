@@ -4,7 +4,7 @@
 // rewritten). Flat files without a header, little-endian, byte-packed, text in 1252; a text
 // field of N bytes holds at most N - 1 characters and a zero byte, and what follows the zero
 // byte is never read (files made elsewhere may hold anything there, or no zero at all; a
-// capture writes its copy's mark after a cell's name, database/value_patches.h).
+// capture writes its copy's mark after a cell's name, database/value_file/value_patches.h).
 // The rules of the value file: docs/value-file.md.
 #pragma once
 #include <cstddef>

@@ -6,16 +6,16 @@
 // its cells are those read block by block when asked. Each input is a new file, read by readers
 // that keep nothing of the inputs before: a file written over in place by a longer one whose
 // first and last cells are the same is what the readers may take for one appended to
-// (database/kept_orders.h).
+// (database/value_file/kept_orders.h).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "database/database_files.h"
-#include "database/kept_orders.h"
+#include "database/value_file/kept_orders.h"
 #include "database/linked_database.h"
 #include "database/records.h"
-#include "database/value_cells.h"
+#include "database/value_file/value_cells.h"
 #include "fuzz/database_fuzz.h"
 #include "page/page_store.h"
 #include "tests/database/value_file_model.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "database/records.h"
-#include "database/value_patches.h"
+#include "database/value_file/value_patches.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kHeader = 8;

@@ -1,6 +1,6 @@
 #include "search/field_definitions.h"
 
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 
 void ForEachFieldDefinition(const std::string& path,
                             const std::function<void(const Z04Record&)>& visit) {

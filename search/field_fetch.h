@@ -3,7 +3,7 @@
 // value completed in each new record, and end at the first cell of a later record in the main
 // sequence of ascending records; the criteria and the list's columns therefore come in the order
 // in which their fields are defined. A value is gathered from its record's own cells alone
-// (database/value_gather.h). A record with strays (database/value_order.h), or a value behind
+// (database/value_file/value_gather.h). A record with strays (database/value_file/value_order.h), or a value behind
 // the cursor in a record whose fields came out of their order, is read through all of the
 // record's cells, as the record browser reads it (ReadFieldFromCursor), and leaves the cursor
 // where it was; the scan still passes over the file once, and reads each stray once.
@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "database/value_cells.h"
+#include "database/value_file/value_cells.h"
 #include "search/comparison.h"
 
 // The cell at which the next scan starts. Every search sets it to 1, and so does the record

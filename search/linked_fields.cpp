@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "database/value_block_sizes.h"
+#include "database/value_file/value_block_sizes.h"
 #include "page/shared_helpers.h"
 #include "platform/text/text.h"
 #include "search/field_definitions.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "database/linked_database.h"
-#include "database/value_cells.h"
+#include "database/value_file/value_cells.h"
 
 // One chosen column of the record list.
 struct ListFieldEntry {

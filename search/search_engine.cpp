@@ -7,9 +7,9 @@
 
 #include "database/linked_database.h"
 #include "database/search_results.h"
-#include "database/value_block_sizes.h"
-#include "database/value_cells.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_block_sizes.h"
+#include "database/value_file/value_cells.h"
+#include "database/value_file/value_scan.h"
 #include "search/comparison.h"
 #include "search/field_fetch.h"
 #include "search/linked_fields.h"

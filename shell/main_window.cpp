@@ -4,7 +4,7 @@
 #include <string>
 
 #include "database/dialogs/database_commands.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "dialogs/about_box.h"
 #include "dialogs/dialog_focus.h"
 #include "dialogs/file_dialogs.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "database/capture.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "dialogs/dialog_skeleton.h"
 #include "dialogs/messages.h"
 #include "platform/ui/ui.h"

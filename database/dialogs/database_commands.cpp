@@ -6,7 +6,7 @@
 #include "database/dialogs/template_binding.h"
 #include "database/link_test.h"
 #include "database/record_fill.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "page/command_ids.h"
 #include "page/settings.h"
 #include "page/start_values.h"

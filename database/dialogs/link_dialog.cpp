@@ -1,6 +1,6 @@
 #include "database/dialogs/link_dialog.h"
 
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "dialogs/dialog_skeleton.h"
 #include "database/search_results.h"
 #include "dialogs/messages.h"

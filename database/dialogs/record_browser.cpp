@@ -7,7 +7,7 @@
 #include "database/linked_database.h"
 #include "database/record_browsing.h"
 #include "database/record_fill.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "dialogs/dialog_skeleton.h"
 #include "dialogs/messages.h"
 #include "page/start_values.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "database/records.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "dialogs/dialog_skeleton.h"
 #include "dialogs/messages.h"
 #include "page/start_values.h"

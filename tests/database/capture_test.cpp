@@ -20,9 +20,9 @@
 
 #include "database/dialogs/capture_dialog.h"
 #include "database/field_definitions.h"
-#include "database/kept_orders.h"
-#include "database/value_append.h"
-#include "database/value_patches.h"
+#include "database/value_file/kept_orders.h"
+#include "database/value_file/value_append.h"
+#include "database/value_file/value_patches.h"
 #include "page/start_values.h"
 #include "platform/files/files.h"
 #include "platform/files/lock_file.h"

@@ -8,7 +8,7 @@
 #include "database/dialogs/link_dialog.h"
 #include "database/dialogs/record_browser.h"
 #include "database/dialogs/template_binding.h"
-#include "database/kept_orders.h"
+#include "database/value_file/kept_orders.h"
 #include "platform/files/files.h"
 #include "tests/database/database_test.h"
 #include "tests/support/test_files.h"

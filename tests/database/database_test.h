@@ -18,7 +18,7 @@
 #include "database/record_fill.h"
 #include "database/records.h"
 #include "database/search_results.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "page/shared_helpers.h"
 #include "platform/ui/ui.h"
 #include "page/page_store.h"

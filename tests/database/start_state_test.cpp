@@ -11,7 +11,7 @@
 #include "database/dialogs/record_browser.h"
 #include "database/record_fill.h"
 #include "database/search_results.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 
 namespace {
 

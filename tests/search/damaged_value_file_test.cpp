@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "database/capture.h"
-#include "database/value_block_sizes.h"
-#include "database/value_cells.h"
+#include "database/value_file/value_block_sizes.h"
+#include "database/value_file/value_cells.h"
 #include "platform/files/testing/file_faults.h"
 #include "search/field_fetch.h"
 #include "search/linked_fields.h"
@@ -733,7 +733,7 @@ TEST_F(ValueFileReaders, EveryReaderReadsAFileInBytesThatGrowWithItsCells) {
 // A file written over in place by others, each sharing with the one before most of its cells and
 // its last ones, or longer and sharing them all but a few: every reader reads each as the scan
 // from its first cell does, whatever it read of the others under the same path. The file is no
-// longer than the first and last cells a reader compares (database/kept_orders.h), so that the
+// longer than the first and last cells a reader compares (database/value_file/kept_orders.h), so that the
 // longer ones change cells it compares.
 TEST_F(ValueFileReaders, EveryFileWrittenOverInPlaceReadsAsItself) {
   std::string base = Records(1);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "database/linked_database.h"
-#include "database/value_cells.h"
+#include "database/value_file/value_cells.h"
 #include "search/field_fetch.h"
 #include "tests/search/search_fixture.h"
 

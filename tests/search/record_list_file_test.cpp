@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "database/search_results.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/files.h"
 #include "platform/files/testing/file_faults.h"

@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "database/database_files.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "tests/search/search_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <random>
 
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "platform/numbers/numbers.h"
 #include "search/comparison.h"
 #include "search/search_engine.h"

@@ -11,7 +11,7 @@
 #include "database/dialogs/database_commands.h"
 #include "database/dialogs/record_browser.h"
 #include "database/search_results.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "page/command_ids.h"
 #include "page/page_store.h"
 #include "page/settings.h"

@@ -66,7 +66,7 @@
 
 #include "database/capture.h"
 #include "database/linked_database.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 #include "page/settings.h"
 #include "platform/files/lock_file.h"
 #include "platform/files/testing/file_faults.h"

@@ -1,5 +1,5 @@
 // What a reader remembers of a value file between reads (the order of its records, found by one
-// pass over it: database/value_order.h), and the rule by which it trusts it, so that a read after
+// pass over it: database/value_file/value_order.h), and the rule by which it trusts it, so that a read after
 // another desk's capture reads what that desk appended and a bounded amount more.
 //
 // For each of the few files read (the linked and the template database, with room to spare) the
@@ -58,7 +58,7 @@
 #include <memory>
 #include <string_view>
 
-#include "database/value_order.h"
+#include "database/value_file/value_order.h"
 
 namespace files {
 class RecordFile;

@@ -1,4 +1,4 @@
-#include "database/value_order.h"
+#include "database/value_file/value_order.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "database/records.h"
-#include "database/value_cell_bytes.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_cell_bytes.h"
+#include "database/value_file/value_scan.h"
 #include "platform/files/files.h"
 #include "platform/files/record_file.h"
 

@@ -1,4 +1,4 @@
-#include "database/value_scan.h"
+#include "database/value_file/value_scan.h"
 
 #include "page/start_values.h"
 

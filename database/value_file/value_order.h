@@ -10,7 +10,7 @@
 // names, wherever it stands: two desks capturing into one folder at once interleave their
 // records' cells, even a character at a time, and a record's values are gathered from its own
 // cells alone, in file order.
-// What a reader keeps of an order between reads, and when it trusts it: database/kept_orders.h.
+// What a reader keeps of an order between reads, and when it trusts it: database/value_file/kept_orders.h.
 // The rules of the value file, with how the readers keep its order: docs/value-file.md.
 #pragma once
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "database/value_patches.h"
+#include "database/value_file/value_patches.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "database/records.h"
-#include "database/value_cell_bytes.h"
-#include "database/value_order.h"
+#include "database/value_file/value_cell_bytes.h"
+#include "database/value_file/value_order.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "database/field_definitions.h"
-#include "database/value_cells.h"
+#include "database/value_file/value_cells.h"
 
 // The first whole value of each field a reader wants among the cells of one record, given in
 // file order a stretch at a time (ValueCellFile::VisitRecordCells): a value completes on its

@@ -17,13 +17,13 @@
 #include <utility>
 #include <vector>
 
-#include "database/kept_orders.h"
-#include "database/value_cell_bytes.h"
+#include "database/value_file/kept_orders.h"
+#include "database/value_file/value_cell_bytes.h"
 #include "platform/files/record_file.h"
 
 // The record a cell belongs to, as every reader reads it: the number it holds where that is
 // possible at its place, the record its neighbours give a damaged cell (RecordOfCell,
-// database/value_order.h). Where the file's records do not ascend (two desks captured at once,
+// database/value_file/value_order.h). Where the file's records do not ascend (two desks captured at once,
 // or a cell begun early), the cells beside the main sequence of ascending records are strays
 // (ValueFileOrder): the jumps and the scans in order pass over them, and a record that has some
 // is read through its run in the main sequence and its own strays, in file order, whatever lies

@@ -1,4 +1,4 @@
-#include "database/value_patches.h"
+#include "database/value_file/value_patches.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "database/database_files.h"
 #include "database/records.h"
-#include "database/kept_orders.h"
+#include "database/value_file/kept_orders.h"
 #include "tests/database/database_test.h"
 #include "tests/database/value_file_model.h"
 #include "tests/support/test_env.h"

@@ -1,4 +1,4 @@
-#include "database/kept_orders.h"
+#include "database/value_file/kept_orders.h"
 
 #include <algorithm>
 #include <atomic>

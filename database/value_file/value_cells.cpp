@@ -1,4 +1,4 @@
-#include "database/value_cells.h"
+#include "database/value_file/value_cells.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,9 @@
 
 #include "database/field_definitions.h"
 #include "database/records.h"
-#include "database/value_block_sizes.h"
-#include "database/value_cell_bytes.h"
-#include "database/value_scan.h"
+#include "database/value_file/value_block_sizes.h"
+#include "database/value_file/value_cell_bytes.h"
+#include "database/value_file/value_scan.h"
 #include "page/start_values.h"
 
 using namespace valuecell;

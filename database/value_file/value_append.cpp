@@ -1,4 +1,4 @@
-#include "database/value_append.h"
+#include "database/value_file/value_append.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,10 +12,10 @@
 
 #include "database/database_files.h"
 #include "database/records.h"
-#include "database/value_cell_bytes.h"
-#include "database/value_gather.h"
-#include "database/value_order.h"
-#include "database/value_patches.h"
+#include "database/value_file/value_cell_bytes.h"
+#include "database/value_file/value_gather.h"
+#include "database/value_file/value_order.h"
+#include "database/value_file/value_patches.h"
 
 int AppendValueCells(std::string_view path, std::string_view cells) {
   files::RecordFile file;

@@ -67,7 +67,7 @@ struct RecordAppend {
 // when the record does not read as written, or when where it landed is not known (its bytes
 // stand twice, another desk having written the same cells at the same moment, or in pieces, a
 // mount having split the write), every part of its copy this desk finds is made unreadable
-// (database/value_patches.h) and it is written again under a fresh number, a few times at most
+// (database/value_file/value_patches.h) and it is written again under a fresh number, a few times at most
 // (`numbersTaken`).
 //
 // How long the lock is held at the most, on a folder where it holds (no other desk writes while

@@ -8,7 +8,7 @@
 
 #include "database/capture.h"
 #include "database/database_files.h"
-#include "database/kept_orders.h"
+#include "database/value_file/kept_orders.h"
 #include "platform/files/testing/file_faults.h"
 #include "tests/database/database_test.h"
 #include "tests/database/three_cell_records.h"

@@ -1,4 +1,4 @@
-#include "database/value_cells.h"
+#include "database/value_file/value_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "database/database_files.h"
-#include "database/kept_orders.h"
-#include "database/value_cell_bytes.h"
-#include "database/value_patches.h"
+#include "database/value_file/kept_orders.h"
+#include "database/value_file/value_cell_bytes.h"
+#include "database/value_file/value_patches.h"
 #include "platform/files/testing/file_faults.h"
 #include "tests/database/value_file_model.h"
 #include "tests/support/test_env.h"
