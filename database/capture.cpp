@@ -86,6 +86,14 @@ std::string MaybeWrittenWarning(int64_t record) {
          "nuevo ...";
 }
 
+// Said when a copy of the form written under a number another desk took could not be made
+// unreadable: the record of that number may read this form's values.
+std::string CopyLeftWarning(int64_t record) {
+  return "No se ha podido anular la copia de este formulario grabada con el n\xFAmero " +
+         std::to_string(record) + ": el registro " + std::to_string(record) +
+         " puede mostrar datos de este formulario; compruebe sus datos ...";
+}
+
 // The cells of a record: the values in field order, one cell a character.
 std::string RecordCells(const std::vector<FieldDefinition>& fields,
                         const std::vector<CapturedValue>& values, int64_t record) {
@@ -204,6 +212,12 @@ ArchiveResult ArchiveRecord(const std::vector<CapturedValue>& values,
     if (append.unlocked) unlockedCaptureTold = true;
   }
   // Said whatever became of the capture; left out where memory runs out after the write.
+  if (append.copyLeft > 0) {
+    try {
+      result.message += "\r\n" + CopyLeftWarning(append.copyLeft);
+    } catch (const std::bad_alloc&) {
+    }
+  }
   if (append.leftBy) {
     try {
       result.message += "\r\n\r\nSe ha retirado el bloqueo de la base de datos que dej\xF3 " +

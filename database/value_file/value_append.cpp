@@ -31,28 +31,80 @@ constexpr int kRecordTries = 5;
 
 constexpr size_t kCharacter = offsetof(ZbdEntry, character);
 
+// How many times a read or a write of a copy's edits is made, where a share answers an error for
+// a moment (a soft mount timing out, a reconnect), and the pause before each try again.
+constexpr int kEditTries = 4;
+constexpr int kEditPauseMs = 50;
+
+// Waits `ms` milliseconds, running `whileWaiting` all along.
+void Pause(int64_t ms, const std::function<void()>& whileWaiting) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (whileWaiting) whileWaiting();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (std::chrono::steady_clock::now() < until);
+}
+
+// Runs `step` (0 or an errno) until it succeeds, kEditTries times at the most.
+int TryAgainOnError(const std::function<int()>& step, const std::function<void()>& whileWaiting) {
+  int error = step();
+  for (int tries = 1; error != 0 && tries < kEditTries; ++tries) {
+    Pause(kEditPauseMs, whileWaiting);
+    error = step();
+  }
+  return error;
+}
+
+// Writes `edits` in place and makes them durable, each write and the flush tried again where
+// they fail. Returns 0 or the errno of the last try.
+int WriteEdits(files::RecordFile& file, const std::vector<CopyEdit>& edits,
+               const std::function<void()>& whileWaiting) {
+  if (edits.empty()) return 0;
+  for (const CopyEdit& edit : edits)
+    if (const int error =
+            TryAgainOnError([&] { return file.WriteAt(edit.at, edit.bytes); }, whileWaiting);
+        error != 0)
+      return error;
+  return TryAgainOnError([&] { return file.Flush(); }, whileWaiting);
+}
+
+// How many times a part of a cell at the end is padded at the most, where the padding lands
+// elsewhere each time (desks padding the same part at once, or writing after it meanwhile).
+constexpr int kPaddings = 3;
+
 // A part of a cell at the end that stays while it is looked at, what a write that stopped left,
 // padded to a whole cell at its own place and made durable, while `stillHeld` says the lock is
-// still this desk's. Returns 0 or the errno (kLockLost).
+// still this desk's. The padding is appended where the file ends, never written at the place a
+// look found: a length seen, however settled, may be a client's view from before, and the bytes
+// another desk wrote there since, which it may have been told, are never written over. A padding
+// that lands elsewhere (another desk padded the part or wrote after it meanwhile) is made inert,
+// and the part the file then ends in is padded in turn. Returns 0 or the errno (kLockLost).
 int PadPartOfACell(files::RecordFile& file, const std::function<void()>& whileWaiting,
                    const std::function<bool()>& stillHeld) {
-  // The first look goes by the length the server has now.
-  file.FreshLength();
-  bool partStays = false;
-  const int64_t length =
-      file.SettledLength(kLeftPartLooks, kLeftPartLookIntervalMs, whileWaiting, partStays);
-  if (!partStays) return 0;
-  const int64_t position = length / kZbdEntryLength + 1;
-  std::string part, before;
-  file.Get(position, part);
-  part.resize(static_cast<size_t>(length % kZbdEntryLength));
-  if (position > 1) file.Get(position - 1, before);
-  const std::string cell = PaddedCell(part, before, position);
-  if (!stillHeld()) return kLockLost;
-  if (const int error = file.WriteAt(length, std::string_view(cell).substr(part.size()));
-      error != 0)
-    return error;
-  return file.Flush();
+  for (int paddings = 0; paddings < kPaddings; ++paddings) {
+    // The first look goes by the length the server has now; the looks after it each ask again.
+    file.FreshLength();
+    bool partStays = false;
+    const int64_t length =
+        file.SettledLength(kLeftPartLooks, kLeftPartLookIntervalMs, whileWaiting, partStays);
+    if (!partStays) return 0;
+    const int64_t position = length / kZbdEntryLength + 1;
+    std::string part, before;
+    file.Get(position, part);
+    part.resize(static_cast<size_t>(length % kZbdEntryLength));
+    if (position > 1) file.Get(position - 1, before);
+    const std::string cell = PaddedCell(part, before, position);
+    if (!stillHeld()) return kLockLost;
+    const std::string_view rest = std::string_view(cell).substr(part.size());
+    files::RecordFile::EndAppend landing;
+    if (const int error = file.AppendAtEnd(rest, landing); error != 0) return error;
+    if (landing.copies != 1 || landing.at == length) return 0;
+    if (const int error =
+            WriteEdits(file, EditsMakingPaddingInert(landing.at, rest), whileWaiting);
+        error != 0)
+      return error;
+  }
+  return 0;
 }
 
 using RecordValues = std::vector<std::pair<std::string, std::string>>;
@@ -137,10 +189,13 @@ constexpr int64_t kCopyReach = int64_t{4} << 20;
 // from it for the record of its number (another desk's, whose fields it may fill where that desk
 // left them empty) nor for any other. The copy is this desk's own bytes, so it is made unreadable
 // whatever the lock says: a desk that took the lock for one left behind may have written its
-// record under the same number. Returns 0 or the errno.
+// record under the same number. A read or a write a share refuses for a moment is made again;
+// where the bytes after the count still cannot be read, a copy found once where it landed, on
+// the cells, is made unreadable from its own bytes. Returns 0 or the errno; `left` says that the
+// copy could not be made unreadable, so that the record of its number may read its values.
 int MakeCopyUnreadable(files::RecordFile& file, int64_t countedAt,
                        const files::RecordFile::EndAppend& landing, std::string_view cells,
-                       int64_t record) {
+                       int64_t record, const std::function<void()>& whileWaiting, bool& left) {
   CopyLanding where;
   where.countedAt = countedAt;
   where.at = landing.copies == 1 ? landing.at : -1;
@@ -150,28 +205,31 @@ int MakeCopyUnreadable(files::RecordFile& file, int64_t countedAt,
   // follows.
   const int64_t aroundAt = std::max<int64_t>(countedAt / kZbdEntryLength - 1, 0) * kZbdEntryLength;
   std::string around;
-  file.ReadFresh(
-      aroundAt,
-      std::min(file.FreshLength() - aroundAt, kCopyReach + 2 * static_cast<int64_t>(cells.size())),
-      around);
-  const std::vector<CopyEdit> edits =
-      EditsMakingCopyUnreadable(around, aroundAt, cells, record, where);
-  if (edits.empty()) return 0;
-  for (const CopyEdit& edit : edits)
-    if (const int error = file.WriteAt(edit.at, edit.bytes); error != 0) return error;
-  return file.Flush();
+  int error = TryAgainOnError(
+      [&] {
+        return file.ReadFresh(aroundAt, kCopyReach + 2 * static_cast<int64_t>(cells.size()),
+                              around);
+      },
+      whileWaiting);
+  std::vector<CopyEdit> edits;
+  if (error == 0) {
+    edits = EditsMakingCopyUnreadable(around, aroundAt, cells, record, where);
+  } else if (landing.readBack && landing.at % kZbdEntryLength == 0) {
+    edits = EditsMakingCopyUnreadable(cells, landing.at, cells, record, where);
+  } else {
+    left = true;
+    return error;
+  }
+  error = WriteEdits(file, edits, whileWaiting);
+  left = error != 0;
+  return error;
 }
 
 // A pause of a random few milliseconds, longer at every try, so that desks that gave their
 // records one number try again at different moments.
 void PauseBeforeTryingAgain(int tries, const std::function<void()>& whileWaiting) {
   static std::minstd_rand random(std::random_device{}());
-  const auto until = std::chrono::steady_clock::now() +
-                     std::chrono::milliseconds(random() % static_cast<unsigned>(10 * tries + 1));
-  do {
-    if (whileWaiting) whileWaiting();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  } while (std::chrono::steady_clock::now() < until);
+  Pause(random() % static_cast<unsigned>(10 * tries + 1), whileWaiting);
 }
 
 // The record appended once the lock is held (or without one), through an opening of the value
@@ -213,8 +271,11 @@ void AppendAtTheEnd(std::string_view path, RecordAppend& append,
       CountAppendedValueFileRecords(file, path, file.FreshLength() / kZbdEntryLength);
       return;
     }
-    if ((append.error = MakeCopyUnreadable(file, countedAt, landing, cells, append.record)) != 0)
-      return;
+    bool left = false;
+    append.error =
+        MakeCopyUnreadable(file, countedAt, landing, cells, append.record, whileWaiting, left);
+    if (left) append.copyLeft = append.record;
+    if (append.error != 0) return;
     if (!stillHeld()) {
       append.error = kLockLost;
       return;

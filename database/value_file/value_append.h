@@ -33,6 +33,9 @@ struct RecordAppend {
   bool unlocked = false;      // the folder takes neither a lock file nor locks: appended unlocked
   bool numbersTaken = false;  // every try was given a number another desk gave its record at the
                               // same moment, and read under none: as if nothing was written
+  int64_t copyLeft = 0;       // a copy of the record that was to be written again could not be
+                              // made unreadable (the share refused its reads or its writes): the
+                              // record of this number may read its values
   std::optional<files::LockHolder> holder;  // who held the lock file waited for in vain
   std::optional<files::LockHolder> leftBy;  // the other desk that left the lock file taken
                                             // over; none where it was this desk's own

@@ -546,3 +546,13 @@ std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t
   }
   return edits;
 }
+
+std::vector<CopyEdit> EditsMakingPaddingInert(int64_t at, std::string_view rest) {
+  std::string bytes(rest);
+  for (size_t b = 0; b < bytes.size(); ++b) {
+    const auto inCell = static_cast<size_t>((at + static_cast<int64_t>(b)) % kCell);
+    if (inCell >= kName && inCell < kNameEnd) bytes[b] = kUnreadableName;
+    if (inCell >= kLastCharacter) bytes[b] = '\0';
+  }
+  return {{at, std::move(bytes)}};
+}

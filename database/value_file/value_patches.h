@@ -84,3 +84,9 @@ struct CopyEdit {
 std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t aroundAt,
                                                 std::string_view cells, int64_t record,
                                                 const CopyLanding& landing);
+
+// The writes that make the bytes `rest` of a padding, appended at `at` where it did not land at
+// its own place (another desk wrote after the part meanwhile, or padded it first), inert: no cell
+// they fall in reads a name or a value's last character through them. They are the desk's own,
+// so it writes them whatever they fall beside.
+std::vector<CopyEdit> EditsMakingPaddingInert(int64_t at, std::string_view rest);

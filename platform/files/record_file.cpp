@@ -81,22 +81,6 @@ int64_t RecordFile::Length() const {
   return io::Seams().LengthSeen(fd_, static_cast<int64_t>(st.st_size), false);
 }
 
-int64_t RecordFile::FreshLength() const {
-  if (!open_ || Attach(false) != 0) return 0;
-  int64_t length = -1;
-  // Forced to ask the server, where a client keeps a file's attributes for a while.
-  struct statx sx;
-  if (statx(fd_, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx) == 0 &&
-      (sx.stx_mask & STATX_SIZE) != 0) {
-    length = static_cast<int64_t>(sx.stx_size);
-  } else {
-    struct stat st;
-    if (fstat(fd_, &st) != 0) return 0;
-    length = static_cast<int64_t>(st.st_size);
-  }
-  return io::Seams().LengthSeen(fd_, length, true);
-}
-
 bool RecordFile::Stamp(FileStamp& stamp) const {
   if (!open_ || Attach(false) != 0) return false;
   struct stat st;
@@ -124,7 +108,52 @@ size_t ReadAt(int fd, std::string& out, off_t at) {
   return done;
 }
 
+// How far a chunk of the bytes past a length answered is read at a time: a cell's worth or so
+// first, where a file as a rule ends.
+constexpr size_t kFirstLookPast = 512;
+constexpr size_t kLookPast = size_t{64} << 10;
+// How far past a length answered bytes are read at the most: past what other programs append
+// while a client keeps a length from before.
+constexpr int64_t kMostPast = int64_t{64} << 20;
+
+// How many bytes the file holds past `length`, read until no byte comes.
+int64_t BytesPast(int fd, int64_t length) {
+  std::string chunk;
+  int64_t past = 0;
+  for (size_t size = kFirstLookPast; past < kMostPast; size = kLookPast) {
+    chunk.resize(size);
+    const size_t got = ReadAt(fd, chunk, static_cast<off_t>(length + past));
+    past += static_cast<int64_t>(got);
+    if (got < size) break;
+  }
+  return past;
+}
+
 }  // namespace
+
+int64_t RecordFile::FreshLength() const {
+  if (!open_ || Attach(false) != 0) return 0;
+  // Forced to ask the server, where a client keeps a file's attributes for a while.
+  const auto asked = [](int fd) -> int64_t {
+    struct statx sx;
+    if (statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx) == 0 &&
+        (sx.stx_mask & STATX_SIZE) != 0)
+      return static_cast<int64_t>(sx.stx_size);
+    struct stat st;
+    return fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+  };
+  int64_t length = io::Seams().LengthSeen(fd_, asked(fd_), true);
+  // An opening made anew renews a client's view of the file where asking alone does not.
+  int error = 0;
+  struct stat st;
+  if (const int fd = io::OpenRegularFile(path_, O_RDONLY, error, st); fd >= 0) {
+    io::Seams().Opened(fd, static_cast<int64_t>(st.st_size), false);
+    length = std::max(length, io::Seams().LengthSeen(fd, asked(fd), true));
+    io::Seams().Closing(fd);
+    ::close(fd);
+  }
+  return length + BytesPast(fd_, length);
+}
 
 // The thread that reads a record file's runs ahead, and the runs it holds: slots from `head`
 // on, `filled` of them, in order, the last being read while `reading` is set. The thread alone
@@ -444,12 +473,36 @@ int64_t RecordFile::SettledLength(int looks, int intervalMs,
   return length;
 }
 
-int64_t RecordFile::ReadFresh(int64_t offset, int64_t count, std::string& out) const {
+int RecordFile::ReadFresh(int64_t offset, int64_t most, std::string& out) const {
   out.clear();
-  if (!open_ || offset < 0 || count < 1 || Attach(false) != 0) return 0;
-  out.resize(static_cast<size_t>(count));
-  ReadFromTheFile(fd_, offset, out);
-  return static_cast<int64_t>(out.size());
+  if (!open_ || offset < 0 || most < 1) return 0;
+  if (const int error = Attach(false); error != 0) return error == ENOENT ? 0 : error;
+  if (const int error = io::Seams().Failure(Step::Read); error != 0) return error;
+  posix_fadvise(fd_, static_cast<off_t>(offset), 0, POSIX_FADV_DONTNEED);
+  for (size_t chunk = kFirstLookPast; static_cast<int64_t>(out.size()) < most; chunk = kLookPast) {
+    const size_t had = out.size();
+    out.resize(had + static_cast<size_t>(std::min<int64_t>(
+                         static_cast<int64_t>(chunk), most - static_cast<int64_t>(had))));
+    size_t done = 0;
+    while (had + done < out.size()) {
+      const ssize_t got = pread(fd_, out.data() + had + done, out.size() - had - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(had + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        const int error = errno;
+        out.resize(had + done);
+        return error;
+      }
+      if (got == 0) break;
+      done += static_cast<size_t>(got);
+    }
+    io::Seams().RecordBytesAsked(static_cast<int64_t>(out.size() - had));
+    if (had + done < out.size()) {
+      out.resize(had + done);
+      break;
+    }
+  }
+  return 0;
 }
 
 int RecordFile::Flush() {

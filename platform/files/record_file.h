@@ -40,9 +40,12 @@ class RecordFile {
 
   int RecordLength() const { return recordLength_; }
   int64_t Length() const;  // bytes; 0 for a missing file
-  // The length as the file's server has it now, where a client of a folder several machines
-  // share keeps its own view of it (which this renews, for the file's other openings on this
-  // machine too); as Length where the system cannot ask.
+  // The length as the file's bytes show it now. A client of a folder several machines share
+  // keeps a view of its own of a file's length and may answer it for a while after another
+  // client wrote, even when told to ask the server: this asks (renewing that view, for the
+  // file's other openings on this machine too) and opens the file anew, then reads on past the
+  // length answered until no byte comes, so that a length kept from before is never taken for
+  // the file's end. Where the system cannot ask, as Length, read on past likewise.
   int64_t FreshLength() const;
   // The stamp of the file as it is open; false for a missing file.
   bool Stamp(FileStamp& stamp) const;
@@ -120,9 +123,11 @@ class RecordFile {
   // record that did not change since the look before.
   int64_t SettledLength(int looks, int intervalMs, const std::function<void()>& whileWaiting,
                         bool& partStays) const;
-  // Reads `count` bytes from byte `offset` on into `out`, as the file's server has them, not as
-  // a client of a shared folder kept them; `out` gets as many as came. Returns how many.
-  int64_t ReadFresh(int64_t offset, int64_t count, std::string& out) const;
+  // Reads the bytes from byte `offset` on to the file's end, `most` at the most, into `out`, as
+  // the file's server has them, not as a client of a shared folder kept them: up to where no
+  // byte comes, whatever length the client answers. Returns 0, or the errno of a read that
+  // failed (a share that timed out), `out` then holding what came before it.
+  int ReadFresh(int64_t offset, int64_t most, std::string& out) const;
   // Makes what was written through this opening durable. Returns 0 or the errno.
   int Flush();
 

@@ -10,7 +10,7 @@
 
 namespace files {
 
-// The steps of the writers that can fail.
+// The steps of the writers (and of the reads a writer goes by) that can fail.
 enum class Step {
   Create,     // opening a file to write it (a new file, a temporary one, a record file)
   Write,      // a write
@@ -24,8 +24,10 @@ enum class Step {
   LockRead,   // reading a lock file found, as another user's that this one may not read refuses
   LockRemoval,  // removing a lock file (one left behind, or the desk's own as it lets go), as a
                 // folder with the sticky bit or one this user may not write refuses it
+  Read,         // a read of a record file as its server has it (RecordFile::ReadFresh), as a
+                // share that timed out or reconnects refuses it
 };
-inline constexpr size_t kStepCount = static_cast<size_t>(Step::LockRemoval) + 1;
+inline constexpr size_t kStepCount = static_cast<size_t>(Step::Read) + 1;
 
 // The steps of taking over a lock left behind, between which a shared folder's round trips fall
 // and a desk may be killed.

@@ -1006,26 +1006,122 @@ TEST_F(Capture, ALockThatCannotBeRemovedOrIsTakenAwayWritesNothingAndSaysSo) {
 // made unreadable before the capture says that the lock was taken away, so that the other desk's
 // record lends nothing of it; the lock file of the other desk stays.
 TEST_F(Capture, ACopyWrittenAfterTheLockWasTakenAwayLendsNothing) {
-  FillOrder("Eva", "777", 1);
-  files::testing::LocksExcludeNothing();
-  const std::string otherDesk = "otra-maquina\n4242\n1700000000\nb00t\n";
-  const Values yyy = {{"Cliente", "YYY"}, {"Pagado", "0"}};
-  files::testing::BeforeNextEndWrite([&] {
+  // The copy is made unreadable all the same where the share refuses its first write.
+  for (const int refusedWrites : {0, 1}) {
+    SCOPED_TRACE(refusedWrites);
+    files::testing::ResetFailures();
+    RestoreEveryStart();
+    SetUp();
+    FillOrder("Eva", "777", 1);
+    files::testing::LocksExcludeNothing();
+    const std::string otherDesk = "otra-maquina\n4242\n1700000000\nb00t\n";
+    const Values yyy = {{"Cliente", "YYY"}, {"Pagado", "0"}};
+    files::testing::BeforeNextEndWrite([&] {
+      std::filesystem::remove(lockFile);
+      testfiles::WriteRaw(lockFile, otherDesk);
+      AppendRaw(RecordCellsOf(yyy, 3));
+    });
+    bool written = false;
+    files::testing::BeforeAppendReadBack([&](int64_t, int64_t) {
+      if (!std::exchange(written, true))
+        files::testing::ArmFailures(files::testing::Step::Write, EIO, refusedWrites);
+    });
+    EXPECT_EQ(CaptureAnsweringYes(),
+              "Otro puesto ha retirado el bloqueo de la base de datos mientras se capturaba, no "
+              "se ha grabado el formulario ...\r\nInt\xE9ntelo de nuevo dentro de unos segundos "
+              "...");
+    EXPECT_EQ(testfiles::ReadRaw(lockFile), otherDesk);
     std::filesystem::remove(lockFile);
-    testfiles::WriteRaw(lockFile, otherDesk);
-    AppendRaw(RecordCellsOf(yyy, 3));
-  });
-  EXPECT_EQ(CaptureAnsweringYes(),
-            "Otro puesto ha retirado el bloqueo de la base de datos mientras se capturaba, no se "
-            "ha grabado el formulario ...\r\nInt\xE9ntelo de nuevo dentro de unos segundos ...");
-  EXPECT_EQ(testfiles::ReadRaw(lockFile), otherDesk);
-  std::filesystem::remove(lockFile);
-  const std::string after = testfiles::ReadRaw(valueFile);
+    const std::string after = testfiles::ReadRaw(valueFile);
+    const Values eva = {{"Cliente", "Eva"}, {"Importe", "777"}, {"Pagado", "1"}};
+    ASSERT_EQ(after.size(), before.size() + 54 * 4 + RecordCellsOf(eva, 3).size());
+    for (size_t at = before.size() + 54 * 4; at < after.size(); at += 54)
+      EXPECT_EQ(DecodeValueCell(after.substr(at, 54)).fieldName.size(), 31u) << at;
+    ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), yyy});
+  }
+}
+
+// A client may answer a file's length from its cache for a while after another client wrote,
+// even when asked to refresh it (a mount of a folder shared over SSH does for some 20 s): here a
+// length in the middle of a record another desk was told, 22 bytes into its second cell, as if a
+// part of a cell stayed there. The capture goes by the bytes it reads, not by that length: it
+// pads nothing over the told record and numbers its own after it.
+TEST_F(Capture, ALengthAClientAnswersFromBeforeNeverHasAToldRecordWrittenOver) {
+  const Values told = {{"Cliente", "DB-1."}, {"Importe", "5"}, {"Pagado", "0"}};
+  for (const bool locks : {true, false}) {
+    SCOPED_TRACE(locks);
+    files::testing::ResetFailures();
+    RestoreEveryStart();
+    SetUp();
+    ASSERT_EQ(ArchiveCapturedForm({{"Cliente", "DB-1."}, {"Importe", "5"}, {"Pagado", "0"}})
+                  .message,
+              Report(3));
+    FillOrder("Eva", "8", 1);
+    files::testing::AnswerLengthFromBefore(valueFile, static_cast<int64_t>(before.size()) + 54 + 22);
+    if (!locks) NoLocks();
+    EXPECT_EQ(CaptureAnsweringYes(), Report(4) + (locks ? "" : Notice()));
+    ExpectRecordsReadAs(
+        {ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), told, Eva()});
+  }
+}
+
+// Without a lock another desk captures, the amount left empty, between this desk's count and its
+// write, so that this desk's copy, numbered alike, is to be made unreadable. The share refuses
+// the read of the bytes after the count, or a write of the copy's edits, for a moment or for
+// good: each is made again; where the reads are refused for good, the copy, found where it
+// landed, is made unreadable from its own bytes; where the writes are, the capture says that the
+// record of the copy's number may read this form's values.
+TEST_F(Capture, ACopyToBeWrittenAgainIsMadeUnreadableThroughTheSharesRefusals) {
+  struct Case {
+    files::testing::Step refused;
+    int times;
+    bool copyLeft;
+  };
+  const Case cases[] = {
+      {files::testing::Step::Read, 1, false},
+      {files::testing::Step::Read, 1000, false},
+      {files::testing::Step::Write, 1, false},
+      {files::testing::Step::Write, 1000, true},
+  };
+  const Values yyy = {{"Cliente", "YYY"}, {"Pagado", "0"}};
   const Values eva = {{"Cliente", "Eva"}, {"Importe", "777"}, {"Pagado", "1"}};
-  ASSERT_EQ(after.size(), before.size() + 54 * 4 + RecordCellsOf(eva, 3).size());
-  for (size_t at = before.size() + 54 * 4; at < after.size(); at += 54)
-    EXPECT_EQ(DecodeValueCell(after.substr(at, 54)).fieldName.size(), 31u) << at;
-  ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), yyy});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.refused)) + " x" + std::to_string(c.times));
+    files::testing::ResetFailures();
+    RestoreEveryStart();
+    SetUp();
+    FillOrder("Eva", "777", 1);
+    std::string other;
+    files::testing::BeforeNextEndWrite([&] {
+      NoLocks();
+      other = ArchiveCapturedForm({{"Cliente", "YYY"}, {"Importe", ""}, {"Pagado", "0"}}).message;
+    });
+    // Armed once this desk's copy is written, before it is read back.
+    int appends = 0;
+    files::testing::BeforeAppendReadBack([&](int64_t, int64_t) {
+      if (++appends == 2) files::testing::ArmFailures(c.refused, EIO, c.times);
+    });
+    NoLocks();
+    const std::string message = CaptureAnsweringYes();
+    files::testing::ResetFailures();
+    EXPECT_EQ(other, Report(3) + Notice());
+    if (c.copyLeft) {
+      EXPECT_EQ(message, NotWritten(EIO) +
+                             "\r\nNo se ha podido anular la copia de este formulario grabada con "
+                             "el n\xFAmero 3: el registro 3 puede mostrar datos de este "
+                             "formulario; compruebe sus datos ...");
+      continue;
+    }
+    EXPECT_EQ(message, Report(4));
+    const std::string after = testfiles::ReadRaw(valueFile);
+    const std::string copy = RecordCellsOf(eva, 3);
+    ASSERT_EQ(after.size(), before.size() + 54 * 4 + 2 * copy.size());
+    const std::string left = after.substr(before.size() + 54 * 4, copy.size());
+    for (size_t at = 0; at < left.size(); at += 54)
+      EXPECT_EQ(DecodeValueCell(left.substr(at, 54)).fieldName.size(), 31u) << at;
+    ExpectRecordsReadAs(
+        {ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), yyy, eva});
+  }
 }
 
 // Where the folder's file system keeps no locks the capture writes without the lock, and the
@@ -1164,6 +1260,47 @@ TEST_F(Capture, TwoDesksPadAPartOfACellAtTheEndAlikeWhateverItHolds) {
       ExpectRecordsReadAs(records);
       if (HasFailure()) return;
     }
+  }
+}
+
+// Two desks pad the same part of a cell at the same moment, the other desk's padding and record
+// landing between this desk's last look and its padding's write. The padding is appended, never
+// written over what came meanwhile: it lands after the other desk's record, is made inert, and
+// the part the file then ends in is padded in turn before this desk's record; however much of
+// the cell the part held, no record reads a value through the stray padding.
+TEST_F(Capture, APaddingThatLandsAfterAnotherDesksRecordIsMadeInert) {
+  const std::string base = before + ValueCells("Cliente", "Ana", 3) + ValueCells("Pagado", "1", 3);
+  const std::string killed = ValueCells("Cliente", "ABCD", 4);  // the killed desk's value
+  const Values luz = {{"Cliente", "Luz"}, {"Importe", "9"}, {"Pagado", "0"}};
+  const std::string folder = linkedDatabaseFolder;
+  for (const size_t part : {3, 20, 40, 53}) {
+    SCOPED_TRACE(part);
+    files::testing::ResetFailures();
+    RestoreEveryStart();
+    linkedDatabaseFolder = folder;
+    const std::string left = base + killed.substr(0, 108 + part);
+    testfiles::WriteRaw(valueFile, left);
+    AllocateStore();
+    objectCount = 1;
+    FillOrder("Luz", "9", 0);
+    std::string first;
+    files::testing::BeforeNextEndWrite([&] {
+      NoLocks();
+      first = ArchiveCapturedForm({{"Cliente", "Eva"}, {"Importe", "8"}, {"Pagado", "1"}}).message;
+    });
+    NoLocks();
+    const std::string second = CaptureAnsweringYes();
+    EXPECT_EQ(first, Report(5) + Notice());
+    EXPECT_EQ(second, Report(6));
+    const std::string after = testfiles::ReadRaw(valueFile);
+    EXPECT_EQ(after.substr(0, left.size()), left);
+    EXPECT_EQ(after.size() % 54, 0u);
+    // The killed desk's record reads the value its padding ends where the part holds its cell's
+    // character and name, none where it does not.
+    const Values ended = part > 4 && part <= 50 ? Values{{"Cliente", "ABC"}} : Values{};
+    ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2),
+                         {{"Cliente", "Ana"}, {"Pagado", "1"}}, ended, Eva(), luz});
+    if (HasFailure()) return;
   }
 }
 

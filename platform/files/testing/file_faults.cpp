@@ -1,5 +1,7 @@
 #include "platform/files/testing/file_faults.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -10,6 +12,8 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/files/file_io.h"
 
 namespace files::testing {
 namespace {
@@ -29,6 +33,7 @@ class FaultSeams final : public FileSeams {
     bool armed = false;
     int errnum = 0;
     int64_t afterBytes = 0;  // for a write: how many bytes go before it fails
+    int times = 1;           // how many times it fires before it is disarmed
   };
   std::array<Armed, kStepCount> armed;
   int fired = 0;
@@ -60,6 +65,9 @@ class FaultSeams final : public FileSeams {
   std::mutex openingsMutex;
   std::unordered_map<int, Opening> openings;
   std::atomic<bool> keepsLengthsSeen{false};
+  std::atomic<int64_t> lengthFromBefore{-1};  // the length answered, -1 for none
+  dev_t answeredDevice = 0;                    // of the file it is answered for
+  ino_t answeredInode = 0;
   std::function<void(TakeOverStep)> afterTakeOverStep;
   std::string machineName;
   // Counted from the read-ahead threads of record files too.
@@ -83,6 +91,7 @@ class FaultSeams final : public FileSeams {
     splitPage = 0;
     splitPauseUs = 0;
     keepsLengthsSeen = false;
+    lengthFromBefore = -1;
     afterTakeOverStep = nullptr;
     machineName.clear();
   }
@@ -97,7 +106,7 @@ class FaultSeams final : public FileSeams {
     if (step == Step::Flush && !inSplitHook) splitting = false;
     Armed& a = armed[static_cast<size_t>(step)];
     if (!a.armed) return 0;
-    a.armed = false;
+    a.armed = --a.times > 0;
     ++fired;
     return a.errnum;
   }
@@ -130,6 +139,7 @@ class FaultSeams final : public FileSeams {
     inSplitHook = false;
   }
   void BeforeEndWrite(bool append) override {
+    lengthFromBefore = -1;
     if (!inSplitHook) {
       splitting = append && (splitNext || splitPage > 0);
       if (splitting) {
@@ -165,6 +175,12 @@ class FaultSeams final : public FileSeams {
     openings.erase(fd);
   }
   int64_t LengthSeen(int fd, int64_t length, bool asked) override {
+    struct stat st;
+    if (const int64_t answered = lengthFromBefore; answered >= 0 && length > answered &&
+                                                   fstat(fd, &st) == 0 &&
+                                                   st.st_dev == answeredDevice &&
+                                                   st.st_ino == answeredInode)
+      length = answered;
     const std::lock_guard<std::mutex> lock(openingsMutex);
     const auto opening = openings.find(fd);
     if (!keepsLengthsSeen || opening == openings.end()) return length;
@@ -205,6 +221,10 @@ void ArmFailure(Step step, int errnum, int64_t afterBytes) {
       FaultSeams::Armed{true, errnum, std::max<int64_t>(afterBytes, 0)};
 }
 
+void ArmFailures(Step step, int errnum, int times) {
+  Faults().armed[static_cast<size_t>(step)] = FaultSeams::Armed{times > 0, errnum, 0, times};
+}
+
 void ResetFailures() { Faults().Reset(); }
 
 int FailuresFired() { return Faults().fired; }
@@ -236,6 +256,13 @@ void ExclusiveCreateNotHonoured() { Faults().exclusiveCreateNotHonoured = true; 
 void LookWithoutPausing() { Faults().lookWithoutPausing = true; }
 
 void KeepsLengthsSeen() { Faults().keepsLengthsSeen = true; }
+void AnswerLengthFromBefore(const std::string& path, int64_t length) {
+  struct stat st;
+  if (stat(io::OsPath(path).c_str(), &st) != 0) return;
+  Faults().answeredDevice = st.st_dev;
+  Faults().answeredInode = st.st_ino;
+  Faults().lengthFromBefore = length;
+}
 
 void OnceAPartStays(std::function<void()> hook) {
   Faults().partOfARecordStays = std::move(hook);

@@ -54,6 +54,14 @@ void LocksExcludeNothing();
 // view of a file's length until it opens the file anew, and honours appending only where the
 // file was opened for it.
 void KeepsLengthsSeen();
+// From now until ResetFailures, or until this process next writes to a record file, every look
+// at the length of the file at `path` through any opening (RecordFile::Length, FreshLength)
+// answers `length` where the file is longer, as a client of a shared folder answers a length
+// from its cache for a while after another client wrote, even when told to ask the server;
+// reads still give the file's bytes.
+void AnswerLengthFromBefore(const std::string& path, int64_t length);
+// The next `times` steps `step` fail with `errnum`, as a share that answers an error for a while.
+void ArmFailures(Step step, int errnum, int times);
 // From now until ResetFailures, every step of taking over a lock left behind (AppendLock::Take)
 // is followed by `hook` with the step: a test pauses there, as a shared folder's round trip
 // would, or kills the desk. An empty hook takes it away.

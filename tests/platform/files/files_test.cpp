@@ -456,23 +456,54 @@ TEST(RecordFile, AnAppendIsFoundWhereItsBytesStandOnceInOnePiece) {
   }
 }
 
-// Bytes read fresh at an offset are those the file holds there, as many as it has.
-TEST(RecordFile, BytesAreReadFreshAtAnOffset) {
+// Bytes read fresh at an offset are those the file holds there, up to its end whatever length
+// its client answers; a read the share refuses says why, every time it is refused.
+TEST(RecordFile, BytesAreReadFreshToTheEndWhateverLengthIsAnswered) {
   const std::string path = testenv::NewFolder("fresh") + "v.dat";
   WriteRaw(path, "AAAABBBBCC");
   files::RecordFile f;
   ASSERT_EQ(f.Open(path, 4), 0);
   files::testing::KeepsLengthsSeen();
+  files::testing::AnswerLengthFromBefore(path, 4);
   std::ofstream(path, std::ios::binary | std::ios::app) << "DD";  // another client
   std::string out;
-  EXPECT_EQ(f.ReadFresh(6, 100, out), 6);
+  EXPECT_EQ(f.ReadFresh(6, 100, out), 0);
   EXPECT_EQ(out, "BBCCDD");
+  EXPECT_EQ(f.ReadFresh(6, 3, out), 0);
+  EXPECT_EQ(out, "BBC");
   EXPECT_EQ(f.ReadFresh(12, 4, out), 0);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(f.ReadFresh(-1, 4, out), 0);
+  // A file longer than one look past its end reads whole.
+  std::ofstream(path, std::ios::binary | std::ios::app) << std::string(200000, 'E');
+  EXPECT_EQ(f.ReadFresh(0, 1 << 20, out), 0);
+  EXPECT_EQ(out.size(), 200012u);
+  files::testing::ArmFailures(files::testing::Step::Read, EIO, 2);
+  EXPECT_EQ(f.ReadFresh(0, 4, out), EIO);
+  EXPECT_EQ(f.ReadFresh(0, 4, out), EIO);
+  EXPECT_EQ(f.ReadFresh(0, 4, out), 0);
+  EXPECT_EQ(out, "AAAA");
   files::testing::ResetFailures();
   files::RecordFile closed;
   EXPECT_EQ(closed.ReadFresh(0, 4, out), 0);
+  EXPECT_EQ(out, "");
+}
+
+// A client that answers a length from before, even when told to ask its server, does not make
+// the file's fresh length that length: the bytes past it are read on to the end.
+TEST(RecordFile, AFreshLengthIsWhereTheBytesEndNotTheLengthAClientAnswers) {
+  const std::string path = testenv::NewFolder("fresh-length") + "v.dat";
+  WriteRaw(path, "AAAA");
+  files::RecordFile f;
+  ASSERT_EQ(f.Open(path, 4), 0);
+  for (const int64_t more : {0, 2, 54, 511, 512, 513, 70000}) {
+    SCOPED_TRACE(more);
+    const int64_t before = static_cast<int64_t>(ReadRaw(path).size());
+    files::testing::AnswerLengthFromBefore(path, before);
+    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(more, 'B');
+    EXPECT_EQ(f.Length(), before);
+    EXPECT_EQ(f.FreshLength(), before + more);
+  }
+  files::testing::ResetFailures();
 }
 
 // A write at an offset puts the bytes there as they are, after another program's write at the
