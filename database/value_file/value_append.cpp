@@ -149,17 +149,17 @@ RecordValues ValuesOfCells(std::string_view cells, int64_t record) {
   return std::move(names.values);
 }
 
-// Whether a cell from byte `from` to byte `to` of the file carries `record`.
+// Whether a cell from byte `from` to byte `to` of the file carries `record`, as the file's bytes
+// are now, whatever length a client answers; so taken where they cannot be read.
 bool CellsCarry(const files::RecordFile& file, int64_t from, int64_t to, int64_t record) {
-  const int64_t first = from / kZbdEntryLength + 1;
+  const int64_t first = from / kZbdEntryLength;
   const int64_t last = (to + kZbdEntryLength - 1) / kZbdEntryLength;
   std::string cells;
-  const int64_t count = file.GetMany(first, last - first + 1, cells);
-  for (int64_t k = 0; k < count; ++k) {
-    const std::string_view cell =
-        std::string_view(cells).substr(static_cast<size_t>(k * kZbdEntryLength), kZbdEntryLength);
-    if (DecodeValueCell(cell).recordNumber == record) return true;
-  }
+  if (file.ReadFresh(first * kZbdEntryLength, (last - first) * kZbdEntryLength, cells) != 0)
+    return true;
+  for (size_t at = 0; at + kZbdEntryLength <= cells.size(); at += kZbdEntryLength)
+    if (DecodeValueCell(std::string_view(cells).substr(at, kZbdEntryLength)).recordNumber == record)
+      return true;
   return false;
 }
 
