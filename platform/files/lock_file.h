@@ -118,8 +118,10 @@ class AppendLock {
   // age since the lock file was made or last refreshed, refreshes it, so that no desk takes it
   // for left behind. False where Take has not succeeded.
   bool Confirm();
-  // Lets the lock go: removes the lock file while it is still this desk's. Returns 0 or the
-  // errno of a removal that failed (the next Take of this process takes it over at once).
+  // Lets the lock go: removes the lock file while it is still this desk's, trying the look at it
+  // and its removal again a few times where the folder answers an error that may pass. Returns 0
+  // or the errno of a look or removal that still failed (the lock file stays, and the next Take
+  // of this process takes it over at once).
   int Release();
 
   const LockHolder& Holder() const { return found_.holder; }  // after EWOULDBLOCK
