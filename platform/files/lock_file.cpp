@@ -597,7 +597,7 @@ int AppendLock::LockFile::LookIfMine(bool& mine) const {
     error = errno;
   else if (found.st_dev == madeStat_.st_dev && found.st_ino == madeStat_.st_ino)
     error = io::ReadAtMost(fd, 4096, found.st_size, content);
-  mine = error == 0 && content == made_ && !made_.empty();
+  mine = error == 0 && content == made_;
   ::close(fd);
   return error;
 }

@@ -43,13 +43,14 @@
 // folder takes one and the byte-range lock where it keeps locks, and no lock where it does
 // neither:
 // - Lock file: holds the desks of this version off wherever the folder's exclusive create is
-//   atomic (local disks, NFS v3 and later, SMB). Not against desks of the previous version (the
-//   byte-range lock holds those off), nor, on a folder that keeps no locks, for a holder stopped
-//   for over 6 s between a Confirm and its write.
+//   atomic (local disks, NFS v3 and later, SMB; not smbnetfs, as measured). Not against desks
+//   of the previous version (the byte-range lock holds those off), nor, on a folder that keeps
+//   no locks, for a holder stopped for over 6 s between a Confirm and its write.
 // - Byte-range lock: holds every desk off, of this version or an older one, on a local disk and
 //   where the folder's server keeps locks; alone where the folder takes no lock file (one this
 //   user may only read, a read-only disk). Not on NFS without its lock service, on SMB without
-//   byte-range locks, nor on mounts whose locks stay on each client.
+//   byte-range locks, nor on mounts whose locks stay on each client (sshfs, smbnetfs and bindfs,
+//   as measured); the writer says once a run that it captures under it alone.
 // - Without a lock, where the folder takes no lock file and keeps no locks: Take succeeds
 //   holding nothing. The writer then appends where the file ends at the moment of the write,
 //   never at a length read before; reads its record back under its number and writes it again

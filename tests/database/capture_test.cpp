@@ -1013,7 +1013,8 @@ TEST_F(Capture, ALockThisDeskFailedToRemoveIsTakenAtItsNextCaptureWithoutAWord) 
     const int64_t record = static_cast<int64_t>(records.size()) + 1;
     SCOPED_TRACE(testing::Message() << record << " " << c.errnum << " " << c.times);
     // Armed as the record is written, so that the failures are those as it lets go.
-    files::testing::BeforeNextEndWrite([&] { files::testing::ArmFailures(c.step, c.errnum, c.times); });
+    files::testing::BeforeNextEndWrite(
+        [&] { files::testing::ArmFailures(c.step, c.errnum, c.times); });
     EXPECT_EQ(CaptureAnsweringYes(), Report(record));
     records.push_back(Eva());
     if (c.times > 0) {
