@@ -1,5 +1,6 @@
 #include "database/capture.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <functional>
@@ -33,6 +34,8 @@ constexpr const char* kOutOfMemory =
     "No hay memoria suficiente, no se ha grabado el formulario ...";
 constexpr const char* kNotLocked =
     "No se ha podido bloquear la base de datos, no se ha grabado el formulario ...";
+constexpr const char* kFieldsUnreadable =
+    "No se han podido leer los campos de la base de datos, no se ha grabado el formulario ...";
 constexpr const char* kNotWritten =
     "No se ha podido escribir en la base de datos, no se ha grabado el formulario ...";
 constexpr const char* kLockLeftBehind =
@@ -47,22 +50,42 @@ constexpr const char* kNumbersTaken =
     "Otros puestos han grabado a la vez registros con los mismos n\xFAmeros, no se ha grabado "
     "el formulario ...";
 
-// Whether a capture of this run has said that it went without the lock.
+// Whether a capture of this run has said that it went without the lock, or with the byte-range
+// lock alone.
 bool unlockedCaptureTold = false;
-StartValues startValues(unlockedCaptureTold, captureLockWaitMs, captureStaleLockMs);
+bool rangeLockAloneTold = false;
+StartValues startValues(unlockedCaptureTold, rangeLockAloneTold, captureLockWaitMs,
+                        captureStaleLockMs);
 
-// Said once a run, with the record written: the folder keeps no locks, so a capture given the
-// number another desk's got at the same moment is written again under another, and every record
-// told is read under its number with its own values alone; but on a network folder, whose
-// clients may place two desks' writes at one end, a record may still be lost.
+// What holds where no lock holds desks of other machines off: a capture given the number another
+// desk's got at the same moment is written again under another, its copy made unreadable by the
+// mark its cells carry after the fields' names; names of 16 characters or more leave the mark too
+// little room to tell two desks' copies apart. On a network folder, whose clients may place two
+// desks' writes at one end, a record may still be lost.
+constexpr const char* kWithoutAHoldingLock =
+    "una captura que recibe a la vez el mismo n\xFAmero de registro que otra de otro puesto se "
+    "graba de nuevo con otro n\xFAmero, y mientras los nombres de los campos tengan menos de 16 "
+    "caracteres cada registro grabado se lee con el n\xFAmero que se indica y solo con sus datos; "
+    "con nombres de 16 caracteres o m\xE1s no se distinguen las copias de dos puestos: un "
+    "registro que no se ha indicado a ning\xFAn puesto puede leer datos capturados con otros "
+    "n\xFAmeros, un mismo n\xFAmero puede indicarse a dos puestos y un registro indicado puede "
+    "no leer ning\xFAn dato; en una carpeta de red a\xFAn puede perderse un registro capturado "
+    "en el mismo momento desde otro puesto ...";
+
+// Said once a run, with the record written: the folder keeps no locks.
 std::string UnlockedCaptureWarning() {
   return "La carpeta de la base de datos no admite bloqueos de ficheros ...\r\n" +
+         linkedDatabaseFolder + "\r\nLas capturas se graban sin bloqueo: " + kWithoutAHoldingLock;
+}
+
+// Said once a run, with the record written: the folder takes no lock file, and the byte-range
+// lock alone does not pass between the machines of some mounts (sshfs, smbnetfs, bindfs).
+std::string RangeLockAloneWarning() {
+  return "En la carpeta de la base de datos no se puede crear el fichero de bloqueo ...\r\n" +
          linkedDatabaseFolder +
-         "\r\nLas capturas se graban sin bloqueo: una captura que recibe a la vez el mismo "
-         "n\xFAmero de registro que otra de otro puesto se graba de nuevo con otro n\xFAmero, y "
-         "cada registro grabado se lee con el n\xFAmero que se indica y solo con sus datos; en "
-         "una carpeta de red a\xFAn puede perderse un registro capturado en el mismo momento "
-         "desde otro puesto ...";
+         "\r\nLas capturas se graban solo con el bloqueo de ficheros de la carpeta, que en "
+         "algunas carpetas de red no pasa de una m\xE1quina a otra; all\xED " +
+         kWithoutAHoldingLock;
 }
 
 // The desk named in a lock file, and since when (`when` leads the date) where it says.
@@ -150,7 +173,12 @@ CapturePlan PlanCapture() {
 ArchiveResult ArchiveRecord(const std::vector<CapturedValue>& values,
                             const std::function<void()>& whileWaiting) {
   ArchiveResult result;
-  const std::vector<FieldDefinition> fields = ReadFieldDefinitions(LinkedFieldDefinitionPath());
+  // Read again since the values were shown: the file may have gone or failed meanwhile.
+  std::vector<FieldDefinition> fields;
+  if (const int error = ReadFieldDefinitions(LinkedFieldDefinitionPath(), fields); error != 0) {
+    result.message = kFieldsUnreadable + std::string("\r\n") + files::ErrorText(error);
+    return result;
+  }
   std::string tooLong;
   for (const FieldDefinition& field : fields) {
     for (const CapturedValue& v : values) {
@@ -171,14 +199,15 @@ ArchiveResult ArchiveRecord(const std::vector<CapturedValue>& values,
 
   // The report is made before the cells are written, with room for what it may add: nothing
   // after the write can fail.
-  std::string written, notice;
+  std::string written, unlockedNotice, rangeNotice;
   const RecordAppend append = AppendNewRecord(
       LinkedValuePath(), captureLockWaitMs, captureStaleLockMs,
       [&](int64_t record) {
         written =
             "El formulario ha sido grabado ...\r\nN\xFAmero de Registro " + std::to_string(record);
-        if (!unlockedCaptureTold) notice = "\r\n\r\n" + UnlockedCaptureWarning();
-        written.reserve(written.size() + notice.size());
+        if (!unlockedCaptureTold) unlockedNotice = "\r\n\r\n" + UnlockedCaptureWarning();
+        if (!rangeLockAloneTold) rangeNotice = "\r\n\r\n" + RangeLockAloneWarning();
+        written.reserve(written.size() + std::max(unlockedNotice.size(), rangeNotice.size()));
         return RecordCells(fields, values, record);
       },
       [&] {
@@ -207,9 +236,11 @@ ArchiveResult ArchiveRecord(const std::vector<CapturedValue>& values,
   } else {
     result.written = true;
     result.recordNumber = append.record;
-    if (append.unlocked && !unlockedCaptureTold) written += notice;
+    if (append.unlocked && !unlockedCaptureTold) written += unlockedNotice;
+    if (append.rangeLockAlone && !rangeLockAloneTold) written += rangeNotice;
     result.message = std::move(written);
     if (append.unlocked) unlockedCaptureTold = true;
+    if (append.rangeLockAlone) rangeLockAloneTold = true;
   }
   // Said whatever became of the capture; left out where memory runs out after the write.
   if (append.copyLeft > 0) {

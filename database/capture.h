@@ -51,8 +51,10 @@ struct ArchiveResult {
 // write and the record is not read under its number as written, its copy is made unreadable and
 // it is written again under a fresh number, a few times at most, and the report gives the number
 // it is read under; where every try fails the capture says that the form was not captured. Where
-// the folder takes neither a lock file nor locks the record is written without a lock, and the
-// first such capture of a run adds to its report what then holds, naming the folder. A record
+// the folder takes no lock file the record is written under the byte-range lock alone, and where
+// it takes no locks either without a lock; the first capture of a run of each kind adds to its
+// report what then holds, naming the folder. A field file that cannot be read writes nothing and
+// says so and why ("Err: ..."). A record
 // without a single character is refused, as it would leave no trace in the file. Running out of
 // memory writes nothing and says so.
 ArchiveResult ArchiveCapturedForm(const std::vector<CapturedValue>& values,

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #include "page/shared_helpers.h"
 #include "platform/files/record_file.h"
+#include "platform/files/text_files.h"
 
 // Records go to and from the file as the bytes of the packed struct.
 static_assert(std::endian::native == std::endian::little,
@@ -58,10 +60,20 @@ void VisitFieldDefinitions(std::string_view path,
 
 std::vector<FieldDefinition> ReadFieldDefinitions(std::string_view path) {
   std::vector<FieldDefinition> fields;
-  VisitFieldDefinitions(
-      path, [&](const Z04Record& record) { fields.push_back(DecodeFieldDefinition(record)); },
-      kMaxFieldDefinitions);
+  ReadFieldDefinitions(path, fields);
   return fields;
+}
+
+int ReadFieldDefinitions(std::string_view path, std::vector<FieldDefinition>& fields) {
+  fields.clear();
+  std::string bytes;
+  const int error =
+      path.empty() ? ENOENT
+                   : files::ReadFileStart(path, kMaxFieldDefinitions * kZ04RecordLength, bytes);
+  if (error != 0) return error;
+  for (size_t at = 0; at + kZ04RecordLength <= bytes.size(); at += kZ04RecordLength)
+    fields.push_back(DecodeFieldDefinition(std::string_view(bytes).substr(at, kZ04RecordLength)));
+  return 0;
 }
 
 const FieldDefinition* LastFieldDefinition(const std::vector<FieldDefinition>& fields,

@@ -45,6 +45,9 @@ void VisitFieldDefinitions(std::string_view path,
 // Every field definition of a file in file order (at most kMaxFieldDefinitions); none for a
 // missing or unreadable file.
 std::vector<FieldDefinition> ReadFieldDefinitions(std::string_view path);
+// The same, telling a file that cannot be read: returns 0 or the errno (ENOENT for a missing
+// file), `fields` then empty.
+int ReadFieldDefinitions(std::string_view path, std::vector<FieldDefinition>& fields);
 
 // Field lookups by exact name (case and blanks count). The scans never stop early, so the
 // last definition of a name decides: its fieldType (0 when none), its listText.

@@ -310,6 +310,7 @@ RecordAppend AppendNewRecord(std::string_view path, int waitMs, int staleMs,
     return append;
   }
   append.unlocked = lock.Holding() == files::AppendLock::Holds::nothing;
+  append.rangeLockAlone = lock.Holding() == files::AppendLock::Holds::range;
   AppendAtTheEnd(path, append, cellsOf, whileWaiting, lock);
   return append;
 }

@@ -31,6 +31,8 @@ struct RecordAppend {
                            // did), which was not cut back: it may be there, read under `record`
   bool lockRefused = false;   // `error` is a lock's: nothing was written
   bool unlocked = false;      // the folder takes neither a lock file nor locks: appended unlocked
+  bool rangeLockAlone = false;  // the folder takes no lock file: appended under the byte-range
+                                // lock alone, which some mounts keep to each machine
   bool numbersTaken = false;  // every try was given a number another desk gave its record at the
                               // same moment, and read under none: as if nothing was written
   int64_t copyLeft = 0;       // a copy of the record that was to be written again could not be

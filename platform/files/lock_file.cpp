@@ -385,6 +385,11 @@ bool RemovalRefused(int error) {
          error == EBUSY || error == ENOTEMPTY;
 }
 
+// How many times a desk looks at its own lock file and removes it as it lets go, where the folder
+// answers an error that may pass (a share's client that lost its server for a moment); the pause
+// before try k is 10 k^2 ms, 300 ms in all.
+constexpr int kReleaseTries = 5;
+
 // Removes the lock file (or guard) found at `path` left behind, where it is: once its own lock
 // is had, which a live holder keeps, and it is still the one found. Returns 0, ENOENT when it
 // is gone meanwhile, kStillHeld, kLockLeftBehind where the folder refuses the removal, or the
@@ -516,16 +521,20 @@ class AppendLock::LockFile final : public AppendLock::Style {
   // Whether the lock file is still the one made; refreshes it where the hold has lasted a third
   // of the stale age since it was made or last refreshed.
   bool Confirm() override;
-  // Removes the lock file while it is still the one made. Returns 0 or the errno of a removal
-  // that failed (the next Take of this process takes it over at once).
+  // Removes the lock file while it is still the one made. Returns 0 or the errno of a look or a
+  // removal that failed (the next Take of this process takes it over at once).
   int Release() override;
 
  private:
+  // Looks whether the lock file is still the one made: `mine` is set where it is. Returns 0 (the
+  // lock file gone too) or the errno of a look that failed.
+  int LookIfMine(bool& mine) const;
   bool IsMine() const;
 
   std::string path_;  // as the system names it
   int staleMs_;
   std::string made_;         // the text of the lock file made
+  struct stat madeStat_ = {};  // and the file
   int fd_ = -1;              // the lock file made, kept open with its own lock on it
   int64_t refreshedMs_ = 0;  // when it was made or last refreshed (steady clock)
 };
@@ -541,6 +550,7 @@ int AppendLock::LockFile::Take(int64_t deadlineMs, const std::function<void()>& 
       LockWholeFile(fd_, true);
       NoteHeld(st, true);
       made_ = mine;
+      madeStat_ = st;
       refreshedMs_ = SteadyMs();
       RemoveGuardLeft(path_ + ".rmlock", staleMs_);
       return 0;
@@ -571,16 +581,30 @@ int AppendLock::LockFile::Take(int64_t deadlineMs, const std::function<void()>& 
   }
 }
 
-bool AppendLock::LockFile::IsMine() const {
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat found, made;
+int AppendLock::LockFile::LookIfMine(bool& mine) const {
+  mine = false;
+  int error = io::Seams().Failure(Step::LockRead);
+  const int fd = error != 0 ? -1
+                            : ::open(path_.c_str(),
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error == 0) error = errno;
+    return error == ENOENT ? 0 : error;
+  }
+  struct stat found;
   std::string content;
-  const bool mine = fstat(fd, &found) == 0 && fstat(fd_, &made) == 0 &&
-                    found.st_dev == made.st_dev && found.st_ino == made.st_ino &&
-                    io::ReadAtMost(fd, 4096, found.st_size, content) == 0 && content == made_;
+  if (fstat(fd, &found) != 0)
+    error = errno;
+  else if (found.st_dev == madeStat_.st_dev && found.st_ino == madeStat_.st_ino)
+    error = io::ReadAtMost(fd, 4096, found.st_size, content);
+  mine = error == 0 && content == made_;
   ::close(fd);
-  return mine;
+  return error;
+}
+
+bool AppendLock::LockFile::IsMine() const {
+  bool mine = false;
+  return LookIfMine(mine) == 0 && mine;
 }
 
 bool AppendLock::LockFile::Confirm() {
@@ -595,16 +619,27 @@ bool AppendLock::LockFile::Confirm() {
 
 int AppendLock::LockFile::Release() {
   if (fd_ < 0) return 0;
-  const bool mine = IsMine();
-  struct stat st;
-  const bool stated = fstat(fd_, &st) == 0;
-  // Closed first: a share's client would keep a file removed while it is open under another
-  // name until it is closed.
-  ::close(fd_);
+  // A folder that answers an error for a moment would leave the lock file for every other desk
+  // to wait on until it ages: the look and the removal are tried again. Each removal follows a
+  // look that finds the lock file still the one made, so that a removal that went through though
+  // it answered an error never makes a later try remove a lock file another desk made since.
+  int error = 0;
+  for (int tried = 0; tried < kReleaseTries; ++tried) {
+    if (tried > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10 * tried * tried));
+    bool mine = false;
+    if ((error = LookIfMine(mine)) != 0) continue;
+    if (!mine) break;
+    // Closed first: a share's client would keep a file removed while it is open under another
+    // name until it is closed.
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    error = io::Seams().Failure(Step::LockRemoval);
+    if (error == 0 && unlink(path_.c_str()) != 0 && errno != ENOENT) error = errno;
+    if (error == 0 || RemovalRefused(error)) break;
+  }
+  if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  int error = mine ? io::Seams().Failure(Step::LockRemoval) : 0;
-  if (mine && error == 0 && unlink(path_.c_str()) != 0 && errno != ENOENT) error = errno;
-  if (stated) NoteHeld(st, false);
+  NoteHeld(madeStat_, false);
   return error;
 }
 

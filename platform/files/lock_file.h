@@ -43,13 +43,14 @@
 // folder takes one and the byte-range lock where it keeps locks, and no lock where it does
 // neither:
 // - Lock file: holds the desks of this version off wherever the folder's exclusive create is
-//   atomic (local disks, NFS v3 and later, SMB). Not against desks of the previous version (the
-//   byte-range lock holds those off), nor, on a folder that keeps no locks, for a holder stopped
-//   for over 6 s between a Confirm and its write.
+//   atomic (local disks, NFS v3 and later, SMB; not smbnetfs, as measured). Not against desks
+//   of the previous version (the byte-range lock holds those off), nor, on a folder that keeps
+//   no locks, for a holder stopped for over 6 s between a Confirm and its write.
 // - Byte-range lock: holds every desk off, of this version or an older one, on a local disk and
 //   where the folder's server keeps locks; alone where the folder takes no lock file (one this
 //   user may only read, a read-only disk). Not on NFS without its lock service, on SMB without
-//   byte-range locks, nor on mounts whose locks stay on each client.
+//   byte-range locks, nor on mounts whose locks stay on each client (sshfs, smbnetfs and bindfs,
+//   as measured); the writer says once a run that it captures under it alone.
 // - Without a lock, where the folder takes no lock file and keeps no locks: Take succeeds
 //   holding nothing. The writer then appends where the file ends at the moment of the write,
 //   never at a length read before; reads its record back under its number and writes it again
@@ -118,8 +119,10 @@ class AppendLock {
   // age since the lock file was made or last refreshed, refreshes it, so that no desk takes it
   // for left behind. False where Take has not succeeded.
   bool Confirm();
-  // Lets the lock go: removes the lock file while it is still this desk's. Returns 0 or the
-  // errno of a removal that failed (the next Take of this process takes it over at once).
+  // Lets the lock go: removes the lock file while it is still this desk's, trying the look at it
+  // and its removal again a few times where the folder answers an error that may pass. Returns 0
+  // or the errno of a look or removal that still failed (the lock file stays, and the next Take
+  // of this process takes it over at once).
   int Release();
 
   const LockHolder& Holder() const { return found_.holder; }  // after EWOULDBLOCK

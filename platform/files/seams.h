@@ -21,9 +21,12 @@ enum class Step {
   Lock,       // a try at the byte-range lock of AppendLock::Take, as the file system would
               // refuse it
   LockFile,   // a try at making a lock file (AppendLock::Take), as the folder would refuse it
-  LockRead,   // reading a lock file found, as another user's that this one may not read refuses
+  LockRead,   // reading a lock file (one found, or the desk's own as it checks it is still its
+              // own), as another user's that this one may not read refuses, or as a share that
+              // answers an error for a moment fails
   LockRemoval,  // removing a lock file (one left behind, or the desk's own as it lets go), as a
-                // folder with the sticky bit or one this user may not write refuses it
+                // folder with the sticky bit or one this user may not write refuses it, or as a
+                // share that answers an error for a moment fails
   Read,         // a read of a record file as its server has it (RecordFile::ReadFresh), as a
                 // share that timed out or reconnects refuses it
 };

@@ -83,13 +83,26 @@ class Capture : public databasetest::DatabaseTest {
   }
   std::string Notice() const {
     return "\r\n\r\nLa carpeta de la base de datos no admite bloqueos de ficheros ...\r\n" +
-           linkedDatabaseFolder +
-           "\r\nLas capturas se graban sin bloqueo: una captura que recibe a la vez el mismo "
-           "n\xFAmero de registro que otra de otro puesto se graba de nuevo con otro n\xFAmero, y "
-           "cada registro grabado se lee con el n\xFAmero que se indica y solo con sus datos; en "
-           "una carpeta de red a\xFAn puede perderse un registro capturado en el mismo momento "
-           "desde otro puesto ...";
+           linkedDatabaseFolder + "\r\nLas capturas se graban sin bloqueo: " + kWhatHolds;
   }
+  // The notice of the first capture of a run where no lock file can be made.
+  std::string RangeAloneNotice() const {
+    return "\r\n\r\nEn la carpeta de la base de datos no se puede crear el fichero de bloqueo "
+           "...\r\n" +
+           linkedDatabaseFolder +
+           "\r\nLas capturas se graban solo con el bloqueo de ficheros de la carpeta, que en "
+           "algunas carpetas de red no pasa de una m\xE1quina a otra; all\xED " + kWhatHolds;
+  }
+  // What both notices say holds where no lock holds desks of other machines off.
+  static constexpr const char* kWhatHolds =
+      "una captura que recibe a la vez el mismo n\xFAmero de registro que otra de otro puesto se "
+      "graba de nuevo con otro n\xFAmero, y mientras los nombres de los campos tengan menos de 16 "
+      "caracteres cada registro grabado se lee con el n\xFAmero que se indica y solo con sus "
+      "datos; con nombres de 16 caracteres o m\xE1s no se distinguen las copias de dos puestos: "
+      "un registro que no se ha indicado a ning\xFAn puesto puede leer datos capturados con otros "
+      "n\xFAmeros, un mismo n\xFAmero puede indicarse a dos puestos y un registro indicado puede "
+      "no leer ning\xFAn dato; en una carpeta de red a\xFAn puede perderse un registro capturado "
+      "en el mismo momento desde otro puesto ...";
   // What a capture that waited in vain for another desk says, with what it says of the desk.
   static std::string Busy(const std::string& holder = "") {
     return "La base de datos est\xE1 ocupada por otro puesto, no se ha grabado el formulario ..." +
@@ -272,6 +285,46 @@ TEST_F(Capture, ARecordWithoutACharacterIsRefused) {
   EXPECT_FALSE(result.written);
   EXPECT_EQ(result.message, "No hay datos rellenos que archivar ...");
   EXPECT_EQ(testfiles::ReadRaw(valueFile), before);
+}
+
+// The database's fields are read again once the values were shown and the user said Yes: a
+// field file gone meanwhile, or one that cannot be read, writes nothing and says so and why,
+// not that the form is empty.
+TEST_F(Capture, AFieldFileThatCannotBeReadWritesNothingAndSaysWhy) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> spoil;
+    int errnum;
+  };
+  const Case cases[] = {
+      {"gone", [](const std::string& path) { fs::remove(path); }, ENOENT},
+      {"a folder in its place",
+       [](const std::string& path) {
+         fs::remove(path);
+         fs::create_directory(path);
+       },
+       EISDIR},
+  };
+  FillOrder("Eva", "8", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string fields = LinkedFieldDefinitionPath();
+    const std::string kept = testfiles::ReadRaw(fields);
+    const CapturePlan plan = PrepareCapture();
+    ASSERT_TRUE(plan.ask);
+    c.spoil(fields);
+    const ArchiveResult result = ArchiveCapturedForm(plan.values);
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.message,
+              "No se han podido leer los campos de la base de datos, no se ha grabado el "
+              "formulario ...\r\n" +
+                  files::ErrorText(c.errnum));
+    EXPECT_EQ(testfiles::ReadRaw(valueFile), before);
+    fs::remove_all(fields);
+    testfiles::WriteRaw(fields, kept);
+  }
+  EXPECT_EQ(CaptureAnsweringYes(), Report(3));
 }
 
 // With the lock a failed write is cut back, and the message says when that failed too and part
@@ -936,26 +989,49 @@ TEST_F(Capture, ALockFileOfAnotherDeskIsWaitedForOrTakenOverWhenLeftBehind) {
 }
 
 // A desk whose removal of its own lock failed (a folder that lets it make files but not remove
-// them) takes that lock at its next capture at once and says nothing of it: it is no other
-// desk's lock left behind. Each capture here leaves its lock so, but the last.
+// them, a share that answers an error every time) takes that lock at its next capture at once and
+// says nothing of it: it is no other desk's lock left behind. Each capture here leaves its lock
+// so, but the last. A folder that answers an error for a moment, as the desk looks at its lock
+// file or removes it, leaves no lock file behind.
 TEST_F(Capture, ALockThisDeskFailedToRemoveIsTakenAtItsNextCaptureWithoutAWord) {
+  using files::testing::Step;
+  struct Case {
+    Step step;
+    int errnum;
+    int times;  // below 0: every time
+    bool left;
+  };
+  const Case cases[] = {
+      {Step::LockRemoval, EACCES, 1, true},  {Step::LockRemoval, EIO, -1, true},
+      {Step::LockRead, EIO, -1, true},       {Step::LockRemoval, EIO, 1, false},
+      {Step::LockRemoval, ETIMEDOUT, 2, false}, {Step::LockRemoval, EIO, 4, false},
+      {Step::LockRead, EIO, 1, false},       {Step::LockRead, EIO, 4, false},
+  };
   FillOrder("Eva", "8", 1);
-  for (const int64_t record : {3, 4}) {
-    SCOPED_TRACE(record);
-    // Armed as the record is written, so that the removal refused is the one as it lets go.
+  std::vector<Values> records = {ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2)};
+  for (const Case& c : cases) {
+    const int64_t record = static_cast<int64_t>(records.size()) + 1;
+    SCOPED_TRACE(testing::Message() << record << " " << c.errnum << " " << c.times);
+    // Armed as the record is written, so that the failures are those as it lets go.
     files::testing::BeforeNextEndWrite(
-        [] { files::testing::ArmFailure(files::testing::Step::LockRemoval, EACCES); });
+        [&] { files::testing::ArmFailures(c.step, c.errnum, c.times); });
     EXPECT_EQ(CaptureAnsweringYes(), Report(record));
-    EXPECT_EQ(files::testing::FailuresFired(), 1);
+    records.push_back(Eva());
+    if (c.times > 0) {
+      EXPECT_EQ(files::testing::FailuresFired(), c.times);
+    }
     files::testing::ResetFailures();
+    EXPECT_EQ(files::FileExists(lockFile), c.left);
+    if (!c.left) continue;
     std::vector<std::string> left;
     ASSERT_EQ(files::ReadTextLines(lockFile, 4096, left), 0);
     ASSERT_GE(left.size(), 2u);
     EXPECT_EQ(left[1], std::to_string(getpid()));
+    EXPECT_EQ(CaptureAnsweringYes(), Report(record + 1));
+    records.push_back(Eva());
+    EXPECT_FALSE(files::FileExists(lockFile));
   }
-  EXPECT_EQ(CaptureAnsweringYes(), Report(5));
-  ExpectRecordsReadAs(
-      {ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), Eva(), Eva(), Eva()});
+  ExpectRecordsReadAs(records);
 }
 
 // A lock left behind that this desk may not remove (another user's, in a folder with the sticky
@@ -1168,17 +1244,59 @@ TEST_F(Capture, AFolderWithoutLocksIsCapturedIntoAndToldOnceARun) {
   files::testing::ArmFailure(Step::LockFile, EACCES);
   EXPECT_EQ(CaptureAnsweringYes(), warned(3));
 
-  // Where either lock holds, the capture is locked and says nothing of it: a folder that takes
-  // the lock file but no byte-range locks (a shared folder whose file server keeps none), one
-  // that takes byte-range locks but no new file.
-  for (const Step refused : {Step::Lock, Step::LockFile}) {
+  // Where the lock file is made, the capture says nothing of the locks, also in a folder that
+  // keeps no byte-range locks (a shared folder whose file server keeps none).
+  RestoreEveryStart();
+  SetUp();
+  FillOrder("Eva", "8", 1);
+  files::testing::ArmFailure(Step::Lock, ENOLCK);
+  EXPECT_EQ(CaptureAnsweringYes(), report(3));
+  EXPECT_EQ(ReadRecordValues(valueFile, 3), Eva());
+}
+
+// Where no lock file can be made (a folder this user may only read, a read-only disk, a name too
+// long), the capture holds the byte-range lock alone, which some mounts keep to each machine: the
+// first such capture of a run says so under its report, naming the folder, beside the notice of
+// a capture without any lock, each once a run.
+TEST_F(Capture, AFolderWhereNoLockFileCanBeMadeIsToldOnceARun) {
+  using files::testing::Step;
+  for (const int errnum : {EACCES, EROFS, ENAMETOOLONG}) {
+    SCOPED_TRACE(errnum);
     RestoreEveryStart();
     SetUp();
     FillOrder("Eva", "8", 1);
-    files::testing::ArmFailure(refused, refused == Step::Lock ? ENOLCK : EACCES);
-    EXPECT_EQ(CaptureAnsweringYes(), report(3));
-    EXPECT_EQ(ReadRecordValues(valueFile, 3), Eva());
+    files::testing::ArmFailure(Step::LockFile, errnum);
+    EXPECT_EQ(CaptureAnsweringYes(), Report(3) + RangeAloneNotice());
+    files::testing::ArmFailure(Step::LockFile, errnum);
+    EXPECT_EQ(CaptureAnsweringYes(), Report(4));
+    // Without any lock, then with the byte-range lock alone again: the other notice once.
+    NoLocks();
+    EXPECT_EQ(CaptureAnsweringYes(), Report(5) + Notice());
+    NoLocks();
+    EXPECT_EQ(CaptureAnsweringYes(), Report(6));
+    files::testing::ArmFailure(Step::LockFile, errnum);
+    EXPECT_EQ(CaptureAnsweringYes(), Report(7));
+    EXPECT_EQ(CaptureAnsweringYes(), Report(8));
+    EXPECT_EQ(files::testing::FailuresFired(), 7);
+    files::testing::ResetFailures();
+    ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), Eva(),
+                         Eva(), Eva(), Eva(), Eva(), Eva()});
   }
+
+  // The notice goes with a record written only; the next capture that writes one says it.
+  RestoreEveryStart();
+  SetUp();
+  FillOrder("Eva", "8", 1);
+  files::testing::ArmFailure(Step::LockFile, EACCES);
+  files::testing::ArmFailure(Step::Write, EIO);
+  EXPECT_EQ(CaptureAnsweringYes(), NotWritten(EIO));
+  EXPECT_EQ(testfiles::ReadRaw(valueFile), before);
+  // Another folder: named as it is.
+  linkedDatabaseFolder = databasetest::CopyOfFixture("Pedidos");
+  valueFile = ValueFilePath(linkedDatabaseFolder);
+  lockFile = valueFile + ".lock";
+  files::testing::ArmFailure(Step::LockFile, EACCES);
+  EXPECT_EQ(CaptureAnsweringYes(), Report(3) + RangeAloneNotice());
 }
 
 // A value file that ends in part of a cell, of every size, left by a desk killed in its record's

@@ -28,12 +28,12 @@ void RunOnce(std::function<void()>& hook) {
 
 class FaultSeams final : public FileSeams {
  public:
-  // Each step armed at most once, disarmed when it fires.
+  // Each step armed at most once, disarmed once it has fired as many times as it was armed for.
   struct Armed {
     bool armed = false;
     int errnum = 0;
     int64_t afterBytes = 0;  // for a write: how many bytes go before it fails
-    int times = 1;           // how many times it fires before it is disarmed
+    int times = 1;           // how many more times it fails; below 0, until the reset
   };
   std::array<Armed, kStepCount> armed;
   int fired = 0;
@@ -106,7 +106,8 @@ class FaultSeams final : public FileSeams {
     if (step == Step::Flush && !inSplitHook) splitting = false;
     Armed& a = armed[static_cast<size_t>(step)];
     if (!a.armed) return 0;
-    a.armed = --a.times > 0;
+    if (a.times > 0) --a.times;
+    a.armed = a.times != 0;
     ++fired;
     return a.errnum;
   }
@@ -222,7 +223,8 @@ void ArmFailure(Step step, int errnum, int64_t afterBytes) {
 }
 
 void ArmFailures(Step step, int errnum, int times) {
-  Faults().armed[static_cast<size_t>(step)] = FaultSeams::Armed{times > 0, errnum, 0, times};
+  if (times == 0) return;
+  Faults().armed[static_cast<size_t>(step)] = FaultSeams::Armed{true, errnum, 0, times};
 }
 
 void ResetFailures() { Faults().Reset(); }

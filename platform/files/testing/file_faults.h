@@ -19,6 +19,10 @@ using files::TakeOverStep;
 // The next `step` of any writer fails with `errnum`; it then fires no more (a later step of
 // the same kind succeeds unless armed again). Arming the same step again replaces it.
 void ArmFailure(Step step, int errnum, int64_t afterBytes = 0);
+// The next `times` steps `step` of any writer fail with `errnum`, and every one until
+// ResetFailures where `times` is below 0: a folder that answers an error for a moment, or for
+// good. Arming the same step again replaces it.
+void ArmFailures(Step step, int errnum, int times);
 // Disarms every step, takes away the pause, the hooks and the ways of a shared folder below,
 // and sets the count of failures back to 0.
 void ResetFailures();
@@ -60,8 +64,6 @@ void KeepsLengthsSeen();
 // from its cache for a while after another client wrote, even when told to ask the server;
 // reads still give the file's bytes.
 void AnswerLengthFromBefore(const std::string& path, int64_t length);
-// The next `times` steps `step` fail with `errnum`, as a share that answers an error for a while.
-void ArmFailures(Step step, int errnum, int times);
 // From now until ResetFailures, every step of taking over a lock left behind (AppendLock::Take)
 // is followed by `hook` with the step: a test pauses there, as a shared folder's round trip
 // would, or kills the desk. An empty hook takes it away.

@@ -365,6 +365,45 @@ TEST(AppendLock, ALockLeftBehindIsTakenOverOrToldWhereItCannotBeRemoved) {
   fs::remove(lock);
 }
 
+// A desk lets its lock go though the folder answers an error for a moment as it looks at its lock
+// file or removes it: it tries again, and no lock file stays. Where the error lasts, the lock
+// file stays, and the desk's next Take takes it over at once as its own. A removal the folder
+// refuses (rights) is not tried again.
+TEST(AppendLock, ALockIsLetGoThoughTheFolderFailsForAMoment) {
+  const std::string folder = testenv::NewFolder("lock-moment");
+  const std::string value = folder + "v.zbd";
+  struct Case {
+    Step step;
+    int errnum;
+    int times;  // below 0: every time
+    int result;
+  };
+  const Case cases[] = {
+      {Step::LockRemoval, EIO, 1, 0},        {Step::LockRemoval, EIO, 2, 0},
+      {Step::LockRemoval, ETIMEDOUT, 4, 0},  {Step::LockRead, EIO, 1, 0},
+      {Step::LockRead, ENOTCONN, 4, 0},      {Step::LockRemoval, EIO, -1, EIO},
+      {Step::LockRead, EIO, -1, EIO},        {Step::LockRemoval, EACCES, -1, EACCES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.errnum << " " << c.times);
+    AppendLock desk;
+    ASSERT_EQ(desk.Take(value, 0), 0);
+    files::testing::ArmFailures(c.step, c.errnum, c.times);
+    EXPECT_EQ(desk.Release(), c.result);
+    const int fired = files::testing::FailuresFired();
+    files::testing::ResetFailures();
+    // Every try failed where the failure lasts, but for the refusal, tried once.
+    EXPECT_EQ(fired, c.errnum == EACCES ? 1 : c.times > 0 ? c.times : 5);
+    if (c.result != 0) {
+      EXPECT_EQ(NamesIn(folder), (Names{"v.zbd", "v.zbd.lock"}));
+      EXPECT_EQ(desk.Take(value, 0), 0);
+      EXPECT_TRUE(desk.TookOverItsOwn());
+      EXPECT_EQ(desk.Release(), 0);
+    }
+    EXPECT_EQ(NamesIn(folder), Names{"v.zbd"});
+  }
+}
+
 // Of the locks left behind that a desk takes over, only one this very process left (a removal
 // of its own that failed, by any of its AppendLocks) is told as its own: a lock of another
 // process of this machine (one gone, one given this process's number before it, one of another
