@@ -352,7 +352,7 @@ bool IsNameChar(char c, bool first) {
   return letter || (!first && c >= '0' && c <= '9');
 }
 
-// An Exec line as the system's text. Its "\\" quote what follows them, as the desktop-entry
+// An Exec line as the system's text. Its "\" quote what follows them, as the desktop-entry
 // rules have it, and stay as they are; the names between them keep every character.
 std::string CommandFromQ(const QString& command) {
   std::string out;

@@ -42,15 +42,14 @@ std::u16string CharactersLostFromTextFile(std::string_view bytes, bool cut = fal
 // character 1252 holds as its 1252 byte (such names are byte for byte what they always were),
 // and carries each other character, and each byte of the system's name that is no UTF-8, as an
 // escape: the unassigned byte 0x81, the upper-case hex digits of the code point (or "X" and the
-// two hex digits of the raw byte), and 0x81 again. A "\" the system gives is a character of the
-// name like any other (a file may be named "a\b" here), so it travels as an escape too: a "\"
-// in text is always a separator, as in the paths Windows desks store. An escape holds no
-// separator, no ".", "*",
-// "?" or quote, no blank and no lower-case letter, so splitting paths and extensions, tests of
-// existence, command lines, upper-casing and comparisons keep working on it; typed text never
-// holds 0x81 (FromUtf8, FromUtf16). Only this layer knows the escape: it becomes the system's
-// bytes where a file is named to the system (ToSystemName) and the character itself where a
-// text is shown (ToUtf16, ToUtf8).
+// two hex digits of the raw byte), and 0x81 again. A "\" is the one exception: in the system's
+// name it is a character like any other (a file may be named "a\b" here) and travels as an
+// escape, so that a "\" in text is always a separator, as in the paths Windows desks store.
+// An escape holds no separator, no ".", "*", "?" or quote, no blank and no lower-case letter,
+// so splitting paths and extensions, tests of existence, command lines, upper-casing and
+// comparisons keep working on it; typed text never holds 0x81 (FromUtf8, FromUtf16). Only this
+// layer knows the escape: it becomes the system's bytes where a file is named to the system
+// (ToSystemName) and the character itself where a text is shown (ToUtf16, ToUtf8).
 
 // The system's name (UTF-8 bytes on this system, of any validity) as the system's text.
 std::string FromSystemName(std::string_view bytes);

@@ -223,21 +223,24 @@ TEST(FileNames, ANameHoldingABackslashIsItsOwnFile) {
 }
 
 // A document's picture stored under another machine's path is found beside the document, in a
-// folder of any name.
+// folder of any name, one whose name holds a "\\" too.
 TEST(FileNames, ADocumentsPictureIsFoundBesideItInAFolderOfAnyName) {
-  const std::string folder = SystemFolder("formularios " + kKan);
-  QImage picture(30, 20, QImage::Format_RGB32);
-  picture.fill(Qt::red);
-  ASSERT_TRUE(picture.save(QString::fromStdString(folder + "logo.png"), "PNG"));
-  WriteOneObjectDocument(folder + "con foto.qorvex", kImage, [](PageObject& o) {
-    SetFixedField(o.imagePath, "C:\\Veluna\\ejemplos\\logo.png");
-  });
-  WithMainWindow([&](ui::Window) {
-    ASSERT_EQ(objectCount, 2);
-    EXPECT_NE(pageObjects[2].bitmapHandle, 0);
-    EXPECT_EQ(MessagesShown().size(), 1u) << MessagesShown().back().utf8;
-    EXPECT_EQ(gfx::Pixel(*pageBitmap, 60, 70), 0x0000FF);
-  }, {folder + "con foto.qorvex"});
+  for (const std::string ending : {kKan, std::string("a\\b")}) {
+    SCOPED_TRACE(ending);
+    const std::string folder = SystemFolder("formularios " + ending);
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder + "logo.png"), "PNG"));
+    WriteOneObjectDocument(folder + "con foto.qorvex", kImage, [](PageObject& o) {
+      SetFixedField(o.imagePath, "C:\\Veluna\\ejemplos\\logo.png");
+    });
+    WithMainWindow([&](ui::Window) {
+      ASSERT_EQ(objectCount, 2);
+      EXPECT_NE(pageObjects[2].bitmapHandle, 0);
+      EXPECT_EQ(MessagesShown().size(), 1u) << MessagesShown().back().utf8;
+      EXPECT_EQ(gfx::Pixel(*pageBitmap, 60, 70), 0x0000FF);
+    }, {folder + "con foto.qorvex"});
+  }
 }
 
 // A picture's path is read as the document stores it: a 0x81 in it (only another program or a
