@@ -74,7 +74,9 @@ void FillByType(PageObject& o, int16_t type, const std::string& name, const Fill
 
 void RunBoundScript(PageObject& o, std::string_view binding) {
   if (!templateScriptRunner) return;
-  const std::string path = DecodeScriptReference(binding).substr(0, kMaxScriptPathLength);
+  // The binding is stored in the document, in 1252.
+  const std::string path =
+      text::FromStoredName(DecodeScriptReference(binding).substr(0, kMaxScriptPathLength));
   // A failed run shows nothing rather than what an earlier record filled in.
   SetFixedField(o.fillText, templateScriptRunner(path).value_or(std::string()));
 }

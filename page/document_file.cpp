@@ -14,6 +14,7 @@
 #include "platform/files/files.h"
 #include "platform/files/text_files.h"
 #include "platform/gfx/gfx.h"
+#include "platform/text/text.h"
 
 // Records go to and from the file as the bytes of the packed struct.
 static_assert(std::endian::native == std::endian::little,
@@ -74,10 +75,15 @@ void RestoreFontOf(PageObject& object) {
                                        object.fontStyle, 1, object.angle);
 }
 
+// The picture's path as the document stores it, in 1252.
+std::string StoredImagePath(const PageObject& object) {
+  return text::FromStoredName(FixedFieldText(object.imagePath));
+}
+
 // Where the image of an object is looked for: its path, or beside the document when the path
 // names another machine's file.
 std::string ImageFileOf(const PageObject& object) {
-  return files::LocalPath(FixedFieldText(object.imagePath), files::FolderOf(documentPath));
+  return files::LocalPath(StoredImagePath(object), files::FolderOf(documentPath));
 }
 
 // The images of a document that gave no picture, told together once the document is read.
@@ -89,7 +95,7 @@ struct UnreadImages {
 
   void Add(const PageObject& object, ImageFault fault) {
     if (++count > kUnreadImagesListed) return;
-    listed += "\r\n" + std::string(FixedFieldText(object.imagePath)) +
+    listed += "\r\n" + StoredImagePath(object) +
               (fault == ImageFault::kMissing ? " (no existe)" : " (no se puede leer)");
   }
 
@@ -187,7 +193,9 @@ std::string RestoreObjectResources() {
   for (int slot = 2; slot <= objectCount && slot < kStoreSlots; ++slot) {
     PageObject& object = pageObjects[slot];
     RestoreFontOf(object);
-    if (object.kind != kImage) continue;
+    // A picture kept without a path (its name could not be stored, as the user was told when
+    // it was inserted) names no file that could be missing.
+    if (object.kind != kImage || StoredImagePath(object).empty()) continue;
     ImageFault fault = ImageFault::kNone;
     std::string reason;
     object.bitmapHandle = LoadImageFileQuietly(ImageFileOf(object), fault, reason);

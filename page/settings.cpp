@@ -99,7 +99,7 @@ void Store(const Key& k, int64_t v) {
 void Get(const Key& k, const std::string& file) {
   std::string value = profile::GetString(k.section, k.key, k.defaultText, file);
   if (k.width == Width::Text) {
-    *static_cast<std::string*>(k.global) = value;
+    *static_cast<std::string*>(k.global) = text::FromStoredName(value);
     return;
   }
   // A number the global cannot hold could not be written back as it was.
@@ -116,8 +116,7 @@ std::string SavedText(const Key& k) {
   // A name the file's 1252 cannot hold is left out, never stored as another file's name; the
   // link told the user so.
   if (k.width == Width::Text) {
-    const std::string& value = *static_cast<std::string*>(k.global);
-    return text::IsPlain1252(value) ? value : std::string();
+    return text::ToStoredName(*static_cast<std::string*>(k.global)).value_or("");
   }
   if (k.width == Width::I16) return numbers::SettingsNumberText(*static_cast<int16_t*>(k.global));
   return numbers::SettingsNumberText(*static_cast<int32_t*>(k.global));

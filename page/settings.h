@@ -22,7 +22,7 @@ extern int32_t printQuality;     // 1 draft .. 4 high
 extern int16_t paperWidthMm;
 extern int16_t paperHeightMm;
 extern std::string linkedDatabaseFolder;   // ends with a separator; "" when none is linked;
-                                           // saved empty when 1252 cannot hold its name
+                                           // saved empty when the file cannot store its name
 extern int32_t ambientColorOn;   // 1: the area inside the margins is filled
 extern int32_t ambientColor;
 

@@ -1,5 +1,6 @@
 #include "shell/insert_commands.h"
 
+#include <optional>
 #include <string>
 
 #include "dialogs/file_dialogs.h"
@@ -199,8 +200,8 @@ void InsertImage(ui::Window window) {
   o.bitmapHandle = image;
   // The document keeps the path in 1252: a name it cannot hold is not kept at all, and the user
   // learns now that the picture will not come back with the document.
-  if (text::IsPlain1252(path))
-    SetFixedField(o.imagePath, path);
+  if (const std::optional<std::string> stored = text::ToStoredName(path))
+    SetFixedField(o.imagePath, *stored);
   else
     TellImagePathNotKept(path);
 }

@@ -52,7 +52,7 @@ void ChooseAnotherFolder(ui::Window window) {
   // A cancelled choice keeps the link as it was.
   if (folder.empty()) return;
   linkedDatabaseFolder = folder;
-  if (TestFolder(window, true) == LinkTestResult::kLinked && !text::IsPlain1252(folder))
+  if (TestFolder(window, true) == LinkTestResult::kLinked && !text::ToStoredName(folder))
     TellLinkNotKept(window, folder);
 }
 

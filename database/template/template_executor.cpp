@@ -384,14 +384,15 @@ bool IsPlainFileName(std::string_view name) {
 }  // namespace
 
 std::string WriteTemplateOutputFile(TemplateRun& run, const std::string& name,
-                                    const std::string& text) {
+                                    const std::string& line) {
   // The name comes from the script: only a file of the data folder itself may be written.
   if (!IsPlainFileName(name)) {
     throw TemplateError("Error en WOUT .. " + name + "\r\nNO es un nombre de fichero valido ...");
   }
-  const std::string path = run.env.DataFolder() + name;
+  // The name is data, a 1252 text the script or the database holds, never a name of the system's.
+  const std::string path = run.env.DataFolder() + text::FromStoredName(name);
   bool partLeft = false;
-  const int error = run.env.AppendOutputLine(path, text, partLeft);
+  const int error = run.env.AppendOutputLine(path, line, partLeft);
   if (error == 0) return path;
   std::string message = files::ErrorText(error);
   if (partLeft) {

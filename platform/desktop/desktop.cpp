@@ -352,6 +352,18 @@ bool IsNameChar(char c, bool first) {
   return letter || (!first && c >= '0' && c <= '9');
 }
 
+// An Exec line as the system's text. Its "\" quote what follows them, as the desktop-entry
+// rules have it, and stay as they are; the names between them keep every character.
+std::string CommandFromQ(const QString& command) {
+  std::string out;
+  const QStringList pieces = command.split(QLatin1Char('\\'));
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (i > 0) out += '\\';
+    out += text::NameFromQ(pieces[i]);
+  }
+  return out;
+}
+
 std::string EnvironmentValue(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   return value ? text::FromSystemName(value) : std::string();
@@ -558,7 +570,7 @@ std::string AssociatedOpenCommand(std::string_view extensionWithDot) {
   if (!exec) return {};
   QString command = UnescapeValue(*exec).trimmed();
   if (command.isEmpty()) return {};
-  return ExpandEnvironment(text::NameFromQ(command));
+  return ExpandEnvironment(CommandFromQ(command));
 }
 
 void OpenWithApplication(std::string_view path, OpenerVerdict told) {

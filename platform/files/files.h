@@ -1,8 +1,8 @@
 // Files as the system uses them: paths, existence tests, stamps, the folders beside the program
 // and the texts of file errors. The files themselves: record files (record_file.h), lock files
 // (lock_file.h), text and whole files (text_files.h).
-// Paths are the system's text, names beyond 1252 escaped (platform/text/text.h); "\" is
-// accepted as a separator wherever a path is taken.
+// Paths are the system's text, names beyond 1252 and a "\" of the system's escaped
+// (platform/text/text.h); a "\" in text is accepted as a separator wherever a path is taken.
 #pragma once
 #include <cstdint>
 #include <string>

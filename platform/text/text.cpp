@@ -1,6 +1,7 @@
 #include "platform/text/text.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace text {
 namespace {
@@ -67,6 +68,11 @@ constexpr char32_t kReplacement = 0xFFFD;
 // The 1252 byte a typed or converted character becomes; false when it has none here.
 bool TypedByteOf(char32_t cp, char& out) { return ByteOf(cp, out) && out != kEscape; }
 
+// The 1252 byte that carries a character of the system's name; false when the character
+// travels as an escape. A "\" of the system's is a character of the name, while a "\" in
+// text is the separator of the paths Windows desks store.
+bool NameByteOf(char32_t cp, char& out) { return cp != '\\' && TypedByteOf(cp, out); }
+
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -121,7 +127,7 @@ Escaped ReadEscape(std::string_view s, size_t& i, char32_t& value) {
   }
   char byte;
   if (raw ? v < 0x80
-          : (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF) || TypedByteOf(v, byte)))
+          : (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF) || NameByteOf(v, byte)))
     return Escaped::kNone;
   value = v;
   i += close + 2;
@@ -274,7 +280,7 @@ std::string FromSystemName(std::string_view bytes) {
     if (NextUtf8(bytes, i, cp) != Utf8Step::kCharacter) {
       // Each byte the broken sequence spoiled is kept as it is, so the name stays the same.
       for (size_t k = start; k < i; ++k) AppendRawByteEscape(out, static_cast<unsigned char>(bytes[k]));
-    } else if (TypedByteOf(cp, c)) {
+    } else if (NameByteOf(cp, c)) {
       out += c;
     } else {
       AppendCharacterEscape(out, cp);
@@ -297,12 +303,35 @@ std::string ToSystemName(std::string_view name) {
   return out;
 }
 
-bool IsPlain1252(std::string_view name) {
-  for (size_t i = 0; i < name.size(); ++i) {
-    char32_t value;
-    if (ReadEscape(name, i, value) != Escaped::kNone) return false;
+std::string FromStoredName(std::string_view stored) {
+  std::string out;
+  out.reserve(stored.size());
+  for (char c : stored) {
+    if (c == kEscape)
+      AppendCharacterEscape(out, CodePointOf(static_cast<unsigned char>(c)));
+    else
+      out += c;
   }
-  return true;
+  return out;
+}
+
+std::optional<std::string> ToStoredName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    char32_t value;
+    char byte;
+    switch (ReadEscape(name, i, value)) {
+      case Escaped::kCharacter:
+        // Only the escape's own control has a byte of 1252; a "\" stored would separate.
+        if (value == '\\' || !ByteOf(value, byte)) return std::nullopt;
+        out += byte;
+        break;
+      case Escaped::kRawByte: return std::nullopt;
+      case Escaped::kNone: out += name[i++]; break;
+    }
+  }
+  return out;
 }
 
 size_t CountCharacters(std::string_view text) {

@@ -2,6 +2,7 @@
 // Conversion to Unicode happens only here, at the edge of the platform layer.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,19 +42,29 @@ std::u16string CharactersLostFromTextFile(std::string_view bytes, bool cut = fal
 // character 1252 holds as its 1252 byte (such names are byte for byte what they always were),
 // and carries each other character, and each byte of the system's name that is no UTF-8, as an
 // escape: the unassigned byte 0x81, the upper-case hex digits of the code point (or "X" and the
-// two hex digits of the raw byte), and 0x81 again. An escape holds no separator, no ".", "*",
-// "?" or quote, no blank and no lower-case letter, so splitting paths and extensions, tests of
-// existence, command lines, upper-casing and comparisons keep working on it; typed text never
-// holds 0x81 (FromUtf8, FromUtf16). Only this layer knows the escape: it becomes the system's
-// bytes where a file is named to the system (ToSystemName) and the character itself where a
-// text is shown (ToUtf16, ToUtf8).
+// two hex digits of the raw byte), and 0x81 again. A "\" is the one exception: in the system's
+// name it is a character like any other (a file may be named "a\b" here) and travels as an
+// escape, so that a "\" in text is always a separator, as in the paths Windows desks store.
+// An escape holds no separator, no ".", "*", "?" or quote, no blank and no lower-case letter,
+// so splitting paths and extensions, tests of existence, command lines, upper-casing and
+// comparisons keep working on it; typed text never holds 0x81 (FromUtf8, FromUtf16). Only this
+// layer knows the escape: it becomes the system's bytes where a file is named to the system
+// (ToSystemName) and the character itself where a text is shown (ToUtf16, ToUtf8).
 
 // The system's name (UTF-8 bytes on this system, of any validity) as the system's text.
 std::string FromSystemName(std::string_view bytes);
 // The name the system knows for a name held as the system's text.
 std::string ToSystemName(std::string_view name);
-// True when the name holds no escape: a file of the system's 1252 format can store it as it is.
-bool IsPlain1252(std::string_view name);
+// A name as a file of the system's 1252 format stores it (a document's picture, a value of the
+// settings, a name a script builds from stored data) as the system's text: every byte is its
+// 1252 character, a "\" the separator the Windows desks wrote, and the unassigned 0x81, which
+// only another program or a hand edit stores, its control U+0081, carried as an escape so that
+// stored bytes never form one.
+std::string FromStoredName(std::string_view stored);
+// The bytes a 1252 file stores for a name, which FromStoredName reads back as the same name;
+// none when the name holds a character 1252 has no byte for, a byte of the system's that is no
+// character, or a "\" of the system's, which a stored path would read as a separator.
+std::optional<std::string> ToStoredName(std::string_view name);
 // The characters of a text, an escape counting as the one character it stands for.
 size_t CountCharacters(std::string_view text);
 // The first `count` characters of a text, an escape never cut.

@@ -132,9 +132,12 @@ TEST_F(RecordFill, ScriptBindingsTakeTheScriptsResult) {
   PageObject& letter = Add(kAdminControl, "@@Carta_aviso");
   PageObject& missing = Add(kAdminControl, "@@No_existe");
   SetFixedField(missing.fillText, "antes");
+  // The page stores the name in 1252: a 0x81 there is that byte, never the start of an escape.
+  Add(kAdminControl, "@@Carta_\x81" "4E2D\x81");
 
   ASSERT_TRUE(FillObjectsFromRecord(1));
-  EXPECT_EQ(scripts, (std::vector<std::string>{"Carta aviso", "No existe"}));
+  EXPECT_EQ(scripts, (std::vector<std::string>{"Carta aviso", "No existe",
+                                               "Carta \x81" "81\x81" "4E2D\x81" "81\x81"}));
   EXPECT_EQ(FillTextOf(letter), std::string(273, 'r'));
   EXPECT_EQ(FillTextOf(missing), "");
 

@@ -269,11 +269,16 @@ TEST_F(DocumentTest, ImagesAreLoadedAgainBesideTheDocument) {
   SetText(broken.imagePath, folder + "roto.png");
   Add(broken);
   Add(SampleRecord(kArrow, 4));
+  // A picture kept without a path, as one whose name the document could not store, names no
+  // file that could be missing.
+  PageObject pathless = SampleRecord(kImage, 5);
+  SetText(pathless.imagePath, "");
+  Add(pathless);
   ASSERT_EQ(SaveDocument(), "");
   const std::string saved = testfiles::ReadRaw(documentPath);
   const DocumentReport report = LoadDocument();
   ASSERT_TRUE(report.done);
-  ASSERT_EQ(objectCount, 5);
+  ASSERT_EQ(objectCount, 6);
   EXPECT_NE(pageObjects[2].bitmapHandle, 0);
   EXPECT_EQ(gfx::ImageWidth(pageObjects[2].bitmapHandle), 6);
   EXPECT_EQ(pageObjects[5].kind, kArrow) << "the read goes on";
@@ -284,11 +289,12 @@ TEST_F(DocumentTest, ImagesAreLoadedAgainBesideTheDocument) {
             "No puedo leer 2 im\xE1genes del documento ...\r\n"
             "Sus objetos siguen en la p\xE1gina con su ruta y su tama\xF1o, sin imagen:\r\n" +
                 folder + "no-existe.png (no existe)\r\n" + folder + "roto.png (no se puede leer)");
-  for (int slot : {3, 4}) {
+  for (int slot : {3, 4, 6}) {
     EXPECT_EQ(pageObjects[slot].bitmapHandle, 0);
     EXPECT_EQ(pageObjects[slot].kind, kImage);
-    EXPECT_EQ(pageObjects[slot].width, (slot == 3 ? missing : broken).width);
-    EXPECT_EQ(pageObjects[slot].height, (slot == 3 ? missing : broken).height);
+    const PageObject& written = slot == 3 ? missing : slot == 4 ? broken : pathless;
+    EXPECT_EQ(pageObjects[slot].width, written.width);
+    EXPECT_EQ(pageObjects[slot].height, written.height);
   }
   // (The first record holds the run-time key of its loaded image, which means nothing.)
   ASSERT_EQ(SaveDocument(), "");

@@ -194,26 +194,29 @@ TEST_F(RecordListFileTest, WithoutColumnsEveryLineIsALineBreak) {
   EXPECT_EQ(testfiles::ReadRaw(outcome.path), std::string(kHeader) + "\\line \r\n\\line \r\n}\r\n");
 }
 
-// A database and a data folder whose names 1252 cannot hold: the list reads the one and is
-// written into the other, and the file opened is the file written.
+// A database and a data folder whose names 1252 cannot hold, or that hold a "\\": the list reads
+// the one and is written into the other, and the file opened is the file written.
 TEST_F(RecordListFileTest, AListIsWrittenBesideTheSettingsWhateverTheFoldersAreCalled) {
-  const std::string& kan = testnames::kKan;
-  const std::string database = testnames::SystemFolder("Socios " + kan);
-  const std::vector<searchtest::Field> fields = {{"Nombre"}};
-  testfiles::WriteRaw(database + "Socios " + kan + ".z04", searchtest::DefinitionBytes(fields));
-  testfiles::WriteRaw(database + "Socios " + kan + ".zbd", searchtest::CellsOf(fields, {{"Ana"}}));
-  linkedDatabaseFolder = text::FromSystemName(database);
-  const std::string data = testnames::SystemFolder("datos " + kan);
-  files::OverrideDataFolder(text::FromSystemName(data));
-  Find({1});
-  Choose({{"Nombre", 5}});
-  const RecordListOutcome outcome = Write();
-  ASSERT_EQ(outcome.error, 0);
-  const std::string name = "Lista 09-12-2026 - " + listFileStamp + ".rtf";
-  EXPECT_EQ(outcome.path, text::FromSystemName(data) + name);
-  EXPECT_EQ(opened_, std::vector<std::string>{outcome.path});
-  EXPECT_EQ(testnames::ReadSystemFile(data + name),
-            std::string(kHeader) + "\\f0\\fs16 Ana\\line \r\n}\r\n");
+  for (const std::string ending : {testnames::kKan, std::string("a\\b")}) {
+    SCOPED_TRACE(ending);
+    const std::string database = testnames::SystemFolder("Socios " + ending);
+    const std::vector<searchtest::Field> fields = {{"Nombre"}};
+    testfiles::WriteRaw(database + "Socios " + ending + ".z04", searchtest::DefinitionBytes(fields));
+    testfiles::WriteRaw(database + "Socios " + ending + ".zbd", searchtest::CellsOf(fields, {{"Ana"}}));
+    linkedDatabaseFolder = text::FromSystemName(database);
+    const std::string data = testnames::SystemFolder("datos " + ending);
+    files::OverrideDataFolder(text::FromSystemName(data));
+    opened_.clear();
+    Find({1});
+    Choose({{"Nombre", 5}});
+    const RecordListOutcome outcome = Write();
+    ASSERT_EQ(outcome.error, 0);
+    const std::string name = "Lista 09-12-2026 - " + listFileStamp + ".rtf";
+    EXPECT_EQ(outcome.path, text::FromSystemName(data) + name);
+    EXPECT_EQ(opened_, std::vector<std::string>{outcome.path});
+    EXPECT_EQ(testnames::ReadSystemFile(data + name),
+              std::string(kHeader) + "\\f0\\fs16 Ana\\line \r\n}\r\n");
+  }
 }
 
 TEST_F(RecordListFileTest, ATakenNameGetsAnotherStampAndTheOldFileStaysAsItWas) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -64,10 +65,13 @@ void WriteOneObjectDocument(const std::string& systemPath, int32_t kind,
   std::ofstream(systemPath, std::ios::binary) << std::string(reinterpret_cast<const char*>(&o), sizeof o);
 }
 
-// A document of one red square at (50, 60).
-void WriteSquareDocument(const std::string& systemPath) {
-  WriteOneObjectDocument(systemPath, kSquareOrCircle, [](PageObject& o) {
-    o.backColor = 0x0000FF;
+constexpr int32_t kRed = 0x0000FF;
+constexpr int32_t kGreen = 0x00FF00;
+
+// A document of one square at (50, 60), red unless told.
+void WriteSquareDocument(const std::string& systemPath, int32_t colour = kRed) {
+  WriteOneObjectDocument(systemPath, kSquareOrCircle, [colour](PageObject& o) {
+    o.backColor = colour;
     o.shapeType = 7001;
     o.lineWidth = 1;
   });
@@ -173,22 +177,127 @@ TEST(FileNames, TheCommandLineOpensADocumentOfAnyName) {
   }
 }
 
-// A document's picture stored under another machine's path is found beside the document, in a
-// folder of any name.
-TEST(FileNames, ADocumentsPictureIsFoundBesideItInAFolderOfAnyName) {
-  const std::string folder = SystemFolder("formularios " + kKan);
-  QImage picture(30, 20, QImage::Format_RGB32);
-  picture.fill(Qt::red);
-  ASSERT_TRUE(picture.save(QString::fromStdString(folder + "logo.png"), "PNG"));
-  WriteOneObjectDocument(folder + "con foto.qorvex", kImage, [](PageObject& o) {
-    SetFixedField(o.imagePath, "C:\\Veluna\\ejemplos\\logo.png");
-  });
-  WithMainWindow([&](ui::Window) {
-    ASSERT_EQ(objectCount, 2);
-    EXPECT_NE(pageObjects[2].bitmapHandle, 0);
+// A "\\" in a name the system gives is a character of it, as in files unpacked from archives
+// made elsewhere: the command line, "Leer Documento" and "Grabar Documento" reach the file so
+// named and no other, whatever lies beside it, and the title shows the name as it is.
+TEST(FileNames, ANameHoldingABackslashIsItsOwnFile) {
+  const std::string folder = SystemFolder("barras");
+  fs::create_directory(folder + "back");
+  WriteSquareDocument(folder + "back/slash.qorvex");
+  WriteSquareDocument(folder + "back\\slash.qorvex", kGreen);
+  WriteSquareDocument(folder + "solo\\uno.qorvex", kGreen);
+  for (const std::string name : {"back\\slash.qorvex", "solo\\uno.qorvex"}) {
+    SCOPED_TRACE(name);
+    WithMainWindow([&](ui::Window w) {
+      EXPECT_EQ(objectCount, 2);
+      EXPECT_EQ(gfx::Pixel(*pageBitmap, 60, 70), kGreen);
+      EXPECT_EQ(ShownCaption(w), name);
+      EXPECT_EQ(MessagesShown().size(), 1u) << "only the start-up question";
+    }, {folder + name});
+  }
+  WithMainWindow([&](ui::Window w) {
+    AnswerSystemFile(folder + "solo\\uno.qorvex");
+    ChooseMenu(w, kCommandOpenDocument);
+    EXPECT_EQ(gfx::Pixel(*pageBitmap, 60, 70), kGreen);
+    EXPECT_EQ(ShownCaption(w), "solo\\uno.qorvex");
     EXPECT_EQ(MessagesShown().size(), 1u) << MessagesShown().back().utf8;
-    EXPECT_EQ(gfx::Pixel(*pageBitmap, 60, 70), 0x0000FF);
-  }, {folder + "con foto.qorvex"});
+
+    // The question is about the file named, and "S\xED" replaces that file alone.
+    AddShape(100, 100);
+    AnswerSystemFile(folder + "back\\slash.qorvex");
+    AnswerMessageBox(ui::Answer::Yes);
+    ChooseMenu(w, kCommandSaveDocument);
+    EXPECT_EQ(TimesShown(kOverwrite), 1);
+    EXPECT_EQ(SizeOf(folder + "back\\slash.qorvex"), 2 * 2086);
+    EXPECT_EQ(ShownCaption(w), "back\\slash.qorvex");
+
+    // Two dots and a "\\" name a file of this folder, not one of the folder above.
+    AnswerSystemFile(folder + "..\\Relleno.qorvex");
+    ChooseMenu(w, kCommandSaveDocument);
+    EXPECT_EQ(TimesShown(kOverwrite), 1) << "a new name is a new file";
+    EXPECT_EQ(SizeOf(folder + "..\\Relleno.qorvex"), 2 * 2086);
+  });
+  EXPECT_EQ(SizeOf(folder + "back/slash.qorvex"), 2086);
+  EXPECT_EQ(SizeOf(folder + "solo\\uno.qorvex"), 2086);
+  EXPECT_FALSE(fs::exists(folder + "../Relleno.qorvex"));
+}
+
+// A document's picture stored under another machine's path is found beside the document, in a
+// folder of any name, one whose name holds a "\\" too.
+TEST(FileNames, ADocumentsPictureIsFoundBesideItInAFolderOfAnyName) {
+  for (const std::string ending : {kKan, std::string("a\\b")}) {
+    SCOPED_TRACE(ending);
+    const std::string folder = SystemFolder("formularios " + ending);
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder + "logo.png"), "PNG"));
+    WriteOneObjectDocument(folder + "con foto.qorvex", kImage, [](PageObject& o) {
+      SetFixedField(o.imagePath, "C:\\Veluna\\ejemplos\\logo.png");
+    });
+    WithMainWindow([&](ui::Window) {
+      ASSERT_EQ(objectCount, 2);
+      EXPECT_NE(pageObjects[2].bitmapHandle, 0);
+      EXPECT_EQ(MessagesShown().size(), 1u) << MessagesShown().back().utf8;
+      EXPECT_EQ(gfx::Pixel(*pageBitmap, 60, 70), 0x0000FF);
+    }, {folder + "con foto.qorvex"});
+  }
+}
+
+// A picture's path is read as the document stores it: a 0x81 in it (only another program or a
+// hand edit writes one) is that byte's control, never the start of an escape, and the document
+// saved again keeps the path's bytes.
+TEST(FileNames, APicturePathHoldingTheEscapesByteNamesWhatWasStored) {
+  const std::string folder = SystemFolder("fotos 81");
+  const auto writePicture = [&](const std::string& name, Qt::GlobalColor colour) {
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(colour);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder + name), "PNG"));
+  };
+  writePicture("\xC2\x81" "4E2D\xC2\x81.png", Qt::red);
+  writePicture("\xE4\xB8\xAD.png", Qt::green);  // the name an escape would give
+  const std::string stored = "C:\\img\\\x81" "4E2D\x81.png";
+  WriteOneObjectDocument(folder + "foto.qorvex", kImage, [&](PageObject& o) { SetFixedField(o.imagePath, stored); });
+  WithMainWindow([&](ui::Window w) {
+    ASSERT_EQ(objectCount, 2);
+    EXPECT_EQ(MessagesShown().size(), 1u) << MessagesShown().back().utf8;
+    EXPECT_EQ(gfx::Pixel(*pageBitmap, 60, 70), kRed);
+    AnswerSystemFile(folder + "copia.qorvex");
+    ChooseMenu(w, kCommandSaveDocument);
+  }, {folder + "foto.qorvex"});
+  PageObject saved{};
+  const std::string bytes = ReadSystemFile(folder + "copia.qorvex");
+  ASSERT_EQ(bytes.size(), sizeof saved);
+  std::memcpy(&saved, bytes.data(), sizeof saved);
+  EXPECT_EQ(FixedFieldText(saved.imagePath), stored);
+
+  // Missing, it is listed as stored.
+  fs::remove(folder + "\xC2\x81" "4E2D\xC2\x81.png");
+  WithMainWindow([&](ui::Window) {
+    ASSERT_EQ(MessagesShown().size(), 2u);
+    EXPECT_EQ(MessagesShown()[1].utf8.substr(MessagesShown()[1].utf8.rfind("\r\n") + 2),
+              "C:\\img\\\xC2\x81" "4E2D\xC2\x81.png (no existe)");
+  }, {folder + "foto.qorvex"});
+}
+
+// The linked folder the settings store is read as its bytes, a 0x81 in it too, and written
+// back as it was.
+TEST(FileNames, ALinkedFolderHoldingTheEscapesByteIsTheFolderStored) {
+  const std::string name = "Datos \xC2\x81" "4E2D\xC2\x81";
+  const std::string bases = SystemFolder("bases 81");
+  const std::string folder = bases + name + "/";
+  fs::create_directories(folder);
+  const std::string fixture = std::string(VELUNA_SOURCE_DIR) + "/tests/database/Clientes/Clientes";
+  fs::copy_file(fixture + ".z04", folder + name + ".z04");
+  fs::copy_file(fixture + ".zbd", folder + name + ".zbd");
+  fs::create_directories(bases + "Datos \xE4\xB8\xAD");  // the name an escape would give
+  const std::string stored = text::FromUtf8(bases) + "Datos \x81" "4E2D\x81/";
+  WithMainWindow([&](ui::Window w) {
+    EXPECT_EQ(linkedDatabaseFolder, text::FromSystemName(folder));
+    EXPECT_TRUE(ui::MenuItemEnabled(w, kCommandRecordBrowser));
+  }, {}, [&] {
+    ASSERT_EQ(files::WriteAllAtomically(SettingsFilePath(), "[Base Datos]\r\nVinculado=" + stored + "\r\n"), 0);
+  });
+  EXPECT_EQ(profile::GetString("Base Datos", "Vinculado", "-", SettingsFilePath()), stored);
 }
 
 // A database folder is linked whatever its name. The settings keep a name 1252 holds; one it
@@ -298,8 +407,9 @@ TEST(FileNames, InsertarTextoLineadoReadsAFileOfAnyName) {
 }
 
 // The chooser's answer names the folder as the system's text, as a chooser that hands over the
-// system's own bytes would: also a folder whose name is no UTF-8, as an older system named it.
-const char* const kFoldersOfAnyName[] = {"\xE6\xBC\xA2", "caf\xE9"};
+// system's own bytes would: also a folder whose name is no UTF-8, as an older system named it,
+// and one whose name holds a "\\".
+const char* const kFoldersOfAnyName[] = {"\xE6\xBC\xA2", "caf\xE9", "a\\b"};
 
 TEST(FileNames, GrabarImagenWritesIntoAFolderOfAnyName) {
   for (const std::string ending : kFoldersOfAnyName) {

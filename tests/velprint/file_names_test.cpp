@@ -62,6 +62,29 @@ TEST(VelprintFileNames, TheCommandLineOpensADocumentOfAnyName) {
   }
 }
 
+// A "\\" in a name the system gives is a character of it: the command line and "Grabar
+// Documento" reach the file so named, not the one a "/" there would name.
+TEST(VelprintFileNames, ANameHoldingABackslashIsItsOwnFile) {
+  const std::string folder = SystemFolder("barras");
+  fs::create_directory(folder + "back");
+  WriteDocument(folder + "back/slash.qorvex", 1);
+  WriteDocument(folder + "back\\slash.qorvex", 2);
+  WriteDocument(folder + "solo\\uno.qorvex", 1);
+  WithVelprint([&](ui::Window main) {
+    EXPECT_EQ(objectCount, 3);
+    EXPECT_EQ(ShownCaption(main), "back\\slash.qorvex");
+
+    ui::testing::Begin();
+    AnswerSystemFile(folder + "solo\\uno.qorvex");
+    AnswerMessageBox(ui::Answer::Yes);
+    ChooseMenu(main, kCommandSaveDocument);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kOverwrite});
+    EXPECT_EQ(SizeOf(folder + "solo\\uno.qorvex"), 2 * 2086);
+  }, {folder + "back\\slash.qorvex"});
+  EXPECT_EQ(SizeOf(folder + "back/slash.qorvex"), 2086);
+  EXPECT_EQ(SizeOf(folder + "back\\slash.qorvex"), 2 * 2086);
+}
+
 TEST(VelprintFileNames, EachDocumentCommandReadsAndWritesTheNameChosen) {
   const std::string folder = SystemFolder("docs " + kKan);
   WriteDocument(folder + "Relleno " + kKan + ".qorvex", 2);

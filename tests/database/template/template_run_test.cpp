@@ -183,20 +183,38 @@ TEST_F(TemplateRunTest, OutputIntoAFolderStopsTheRun) {
 }
 
 // Scripts, the databases they name and the files they write are found in a data folder whose
-// name 1252 cannot hold (a home folder so named), and a missing script is named as it is.
+// name 1252 cannot hold (a home folder so named) or holds a "\\", and a missing script is named
+// as it is.
 TEST(TemplateDataFolder, ScriptsFindTheirDatabasesAndWriteInADataFolderOfAnyName) {
-  const std::string folder = testnames::SystemFolder("datos " + testnames::kKan);
-  for (const auto& db : templatetest::FixtureDatabases()) templatetest::WriteFixtureDatabase(folder, db);
-  FixtureEnvironment env{text::FromSystemName(folder)};
-  testfiles::WriteRaw(folder + "Lista", "[Socios] ; &f := ~lista.txt ; &c := 1 ; R^ ; &n := #Nombre ;"
-                                       " &r := %WOUT &f &n &c ; ^R ; OUT &r ;");
-  const templates::TemplateOutcome outcome = templates::RunTemplateScript("Lista", env);
-  EXPECT_TRUE(outcome.done) << outcome.error;
-  EXPECT_EQ(testnames::ReadSystemFile(folder + "lista.txt"), "Ana\r\nLuis\r\nEva\r\n");
-  EXPECT_EQ(env.opened, std::vector<std::string>(3, text::FromSystemName(folder) + "lista.txt"));
+  for (const std::string ending : {testnames::kKan, std::string("a\\b")}) {
+    SCOPED_TRACE(ending);
+    const std::string folder = testnames::SystemFolder("datos " + ending);
+    for (const auto& db : templatetest::FixtureDatabases()) templatetest::WriteFixtureDatabase(folder, db);
+    FixtureEnvironment env{text::FromSystemName(folder)};
+    testfiles::WriteRaw(folder + "Lista", "[Socios] ; &f := ~lista.txt ; &c := 1 ; R^ ; &n := #Nombre ;"
+                                         " &r := %WOUT &f &n &c ; ^R ; OUT &r ;");
+    const templates::TemplateOutcome outcome = templates::RunTemplateScript("Lista", env);
+    EXPECT_TRUE(outcome.done) << outcome.error;
+    EXPECT_EQ(testnames::ReadSystemFile(folder + "lista.txt"), "Ana\r\nLuis\r\nEva\r\n");
+    EXPECT_EQ(env.opened, std::vector<std::string>(3, text::FromSystemName(folder) + "lista.txt"));
 
-  const templates::TemplateOutcome missing = templates::RunTemplateScript("Falta", env);
-  EXPECT_EQ(text::ToUtf8(missing.error), "El fichero " + folder + "Falta\r\nNo existe ..");
+    const templates::TemplateOutcome missing = templates::RunTemplateScript("Falta", env);
+    EXPECT_EQ(text::ToUtf8(missing.error), "El fichero " + folder + "Falta\r\nNo existe ..");
+  }
+}
+
+// An output file named by a database's values is named by their bytes: a 0x81 among them is
+// that byte's control, never the start of an escape naming another file.
+TEST(TemplateDataFolder, AnOutputFileNamedByStoredValuesIsNamedAsStored) {
+  const std::string folder = testnames::SystemFolder("datos 81");
+  templatetest::WriteFixtureDatabase(folder, {"Ficheros", {{"Nombre", 3}}, {{"\x81" "4E2D\x81.txt"}}});
+  FixtureEnvironment env{text::FromSystemName(folder)};
+  testfiles::WriteRaw(folder + "Salidas", "[Ficheros] ; &t := ~x ; &c := 0 ; R^ ; &n := #Nombre ;"
+                                         " &r := %WOUT &n &t &c ; ^R ; OUT &r ;");
+  const templates::TemplateOutcome outcome = templates::RunTemplateScript("Salidas", env);
+  EXPECT_TRUE(outcome.done) << outcome.error;
+  EXPECT_EQ(testnames::ReadSystemFile(folder + "\xC2\x81" "4E2D\xC2\x81.txt"), "x\r\n");
+  EXPECT_FALSE(std::filesystem::exists(folder + "\xE4\xB8\xAD.txt"));
 }
 
 TEST(TemplateOutputFile, LinesAreAppendedWithCrLf) {

@@ -69,11 +69,13 @@ TEST(Folders, DataFolderFollowsTheOverrideAndTheRule) {
   EXPECT_EQ(files::DataFolderFor(testenv::Folder() + "data"), testenv::Folder() + "data/");
 }
 
+// A "\\" in text separates, as in the paths Windows desks store; one the system gave is a
+// character of the name.
 TEST(Paths, ComponentsSplitAtEitherSeparator) {
   struct Case {
-    const char* path;
-    const char* last;
-    const char* folder;
+    std::string path;
+    std::string last;
+    std::string folder;
   };
   const Case cases[] = {
       {"C:\\x\\y.jpg", "y.jpg", "C:\\x\\"},
@@ -82,6 +84,10 @@ TEST(Paths, ComponentsSplitAtEitherSeparator) {
       {"plain.txt", "plain.txt", ""},
       {"folder/", "", "folder/"},
       {"", "", ""},
+      {text::FromSystemName("/home/back\\slash.qorvex"), text::FromSystemName("back\\slash.qorvex"),
+       "/home/"},
+      {text::FromSystemName("/home/a\\b/fin\\"), text::FromSystemName("fin\\"),
+       text::FromSystemName("/home/a\\b/")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -157,27 +163,34 @@ TEST(Files, NamesAre1252OutsideAndUtf8OnDisk) {
   EXPECT_TRUE(NamesIn(dir).empty());
 }
 
-// A file whose name 1252 cannot hold, or whose name is no UTF-8 at all, is the very file each
+// A file whose name 1252 cannot hold, whose name is no UTF-8 at all, or whose name holds a
+// "\\" (legal here, as in files unpacked from archives made elsewhere), is the very file each
 // call names: made, found, measured, stamped, read, appended to, copied over and deleted.
 TEST(Files, NamesBeyond1252NameTheirOwnFiles) {
-  const std::string dir = testenv::NewFolder("names beyond");
+  const std::string dir = testenv::NewFolder("names beyond") + "dentro/";
   const std::string systemDir = text::ToSystemName(dir);
   struct Case {
     const char* what;
     std::string system;   // the name as the file system holds it
+    std::string other;    // a file of a name that looks alike but is not the same
   };
   const Case cases[] = {
-      {"cjk", "Copia \xE6\xBC\xA2\xE6\xBC\xA2.qorvex"},
-      {"emoji", "\xF0\x9F\x98\x80 caras.txt"},
-      {"a byte that is no utf-8", "caf\xE9.txt"},
-      {"in a folder beyond 1252", "Datos \xE6\xBC\xA2/Datos \xE6\xBC\xA2.zbd"},
+      {"cjk", "Copia \xE6\xBC\xA2\xE6\xBC\xA2.qorvex", "Copia ??.qorvex"},
+      {"emoji", "\xF0\x9F\x98\x80 caras.txt", "Copia ??.qorvex"},
+      {"a byte that is no utf-8", "caf\xE9.txt", "Copia ??.qorvex"},
+      {"in a folder beyond 1252", "Datos \xE6\xBC\xA2/Datos \xE6\xBC\xA2.zbd", "Copia ??.qorvex"},
+      {"a backslash", "back\\slash.qorvex", "back/slash.qorvex"},
+      {"a backslash with nothing beside it", "solo\\uno.qorvex", "Copia ??.qorvex"},
+      {"a backslash after two dots", "..\\Relleno.qorvex", "../Relleno.qorvex"},
+      {"a backslash at the end", "fin\\", "Copia ??.qorvex"},
   };
-  fs::create_directory(systemDir + "Datos \xE6\xBC\xA2");
+  fs::create_directories(systemDir + "Datos \xE6\xBC\xA2");
+  fs::create_directory(systemDir + "back");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = dir + text::FromSystemName(c.system);
-    // A file of a name that looks alike but is not the same must be left alone.
-    WriteRaw(systemDir + "Copia ??.qorvex", "other");
+    // The file of a name that looks alike must be left alone.
+    WriteRaw(systemDir + c.other, "other");
 
     ASSERT_EQ(files::AppendLine(path, "uno"), 0);
     EXPECT_TRUE(fs::exists(systemDir + c.system));
@@ -200,8 +213,8 @@ TEST(Files, NamesBeyond1252NameTheirOwnFiles) {
     EXPECT_EQ(files::SetNormalAttributes(path), 0);
     EXPECT_EQ(files::DeleteFile(path), 0);
     EXPECT_FALSE(fs::exists(systemDir + c.system));
-    EXPECT_EQ(ReadRaw(dir + "Copia ??.qorvex"), "other");
-    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"Copia ??.qorvex", "Datos \xE6\xBC\xA2"}));
+    EXPECT_EQ(testnames::ReadSystemFile(systemDir + c.other), "other");
+    EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"Copia ??.qorvex", "Datos \xE6\xBC\xA2", "back"}));
   }
 }
 

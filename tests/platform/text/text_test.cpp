@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,43 +217,78 @@ TEST(Text, ATextFileTellsWhichOfItsCharactersBecameQuestionMarks) {
   EXPECT_EQ(text::FromTextFile(utf8), "? ? ? \xE9? ?");
 }
 
-// A name as the system has it, as the system's text, as it is shown, and whether a file of the
-// system's 1252 format can store it.
+// A name as the system has it, as the system's text, as it is shown, and what a file of the
+// system's 1252 format stores for it, when it can.
 TEST(Names, TheSystemsNamesTravelAsTextAndComeBackWhole) {
   struct Case {
     const char* what;
     std::string system;   // the bytes the file system holds
     std::string text;     // what the program carries
     std::string shown;    // UTF-8 as a title or a message shows it
-    bool plain;
+    std::optional<std::string> stored;
   };
   const Case cases[] = {
-      {"ascii", "/home/ana/forma.qorvex", "/home/ana/forma.qorvex", "/home/ana/forma.qorvex", true},
+      {"ascii", "/home/ana/forma.qorvex", "/home/ana/forma.qorvex", "/home/ana/forma.qorvex",
+       "/home/ana/forma.qorvex"},
       {"within 1252", "/home/jos\xC3\xA9/A\xC3\xB1o \xE2\x82\xAC.qorvex", "/home/jos\xE9/A\xF1o \x80.qorvex",
-       "/home/jos\xC3\xA9/A\xC3\xB1o \xE2\x82\xAC.qorvex", true},
-      {"an unassigned byte's control", "a\xC2\x8D" "b", "a\x8D" "b", "a\xC2\x8D" "b", true},
+       "/home/jos\xC3\xA9/A\xC3\xB1o \xE2\x82\xAC.qorvex", "/home/jos\xE9/A\xF1o \x80.qorvex"},
+      {"an unassigned byte's control", "a\xC2\x8D" "b", "a\x8D" "b", "a\xC2\x8D" "b", "a\x8D" "b"},
       {"cjk", "Copia \xE6\xBC\xA2\xE6\xBC\xA2.qorvex", "Copia \x81" "6F22\x81\x81" "6F22\x81.qorvex",
-       "Copia \xE6\xBC\xA2\xE6\xBC\xA2.qorvex", false},
-      {"greek", "\xCE\xB1.txt", "\x81" "3B1\x81.txt", "\xCE\xB1.txt", false},
-      {"emoji", "x\xF0\x9F\x98\x80", "x\x81" "1F600\x81", "x\xF0\x9F\x98\x80", false},
-      {"the last code point", "\xF4\x8F\xBF\xBF", "\x81" "10FFFF\x81", "\xF4\x8F\xBF\xBF", false},
-      {"the escape's own control", "a\xC2\x81" "b", "a\x81" "81\x81" "b", "a\xC2\x81" "b", false},
-      {"a raw byte", "caf\xE9", "caf\x81XE9\x81", "caf\xEF\xBF\xBD", false},
+       "Copia \xE6\xBC\xA2\xE6\xBC\xA2.qorvex", std::nullopt},
+      {"greek", "\xCE\xB1.txt", "\x81" "3B1\x81.txt", "\xCE\xB1.txt", std::nullopt},
+      {"emoji", "x\xF0\x9F\x98\x80", "x\x81" "1F600\x81", "x\xF0\x9F\x98\x80", std::nullopt},
+      {"the last code point", "\xF4\x8F\xBF\xBF", "\x81" "10FFFF\x81", "\xF4\x8F\xBF\xBF", std::nullopt},
+      {"the escape's own control", "a\xC2\x81" "b", "a\x81" "81\x81" "b", "a\xC2\x81" "b", "a\x81" "b"},
+      {"a raw byte", "caf\xE9", "caf\x81XE9\x81", "caf\xEF\xBF\xBD", std::nullopt},
       {"a sequence broken by a plain character", "\xE6\xBC" "A", "\x81XE6\x81\x81XBC\x81" "A",
-       "\xEF\xBF\xBD\xEF\xBF\xBD" "A", false},
-      {"an overlong form", "\xC0\xAF", "\x81XC0\x81\x81XAF\x81", "\xEF\xBF\xBD\xEF\xBF\xBD", false},
+       "\xEF\xBF\xBD\xEF\xBF\xBD" "A", std::nullopt},
+      {"an overlong form", "\xC0\xAF", "\x81XC0\x81\x81XAF\x81", "\xEF\xBF\xBD\xEF\xBF\xBD", std::nullopt},
       {"an encoded surrogate", "\xED\xA0\x80", "\x81XED\x81\x81XA0\x81\x81X80\x81",
-       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", false},
-      {"separators of both kinds", "C:\\Datos \xE6\xBC\xA2/a\\b", "C:\\Datos \x81" "6F22\x81/a\\b",
-       "C:\\Datos \xE6\xBC\xA2/a\\b", false},
-      {"empty", "", "", "", true},
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", std::nullopt},
+      // A "\\" is a character of a name here; stored, it would read as a separator.
+      {"a backslash", "back\\slash.qorvex", "back\x81" "5C\x81slash.qorvex", "back\\slash.qorvex",
+       std::nullopt},
+      {"the folder above by a backslash", "..\\Relleno.qorvex", "..\x81" "5C\x81Relleno.qorvex",
+       "..\\Relleno.qorvex", std::nullopt},
+      {"backslashes beside a slash", "C:\\Datos \xE6\xBC\xA2/a\\b",
+       "C:\x81" "5C\x81" "Datos \x81" "6F22\x81/a\x81" "5C\x81" "b", "C:\\Datos \xE6\xBC\xA2/a\\b",
+       std::nullopt},
+      {"empty", "", "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(text::FromSystemName(c.system), c.text);
     EXPECT_EQ(text::ToSystemName(c.text), c.system);
     EXPECT_EQ(text::ToUtf8(c.text), c.shown);
-    EXPECT_EQ(text::IsPlain1252(c.text), c.plain);
+    EXPECT_EQ(text::ToStoredName(c.text), c.stored);
+    if (c.stored) EXPECT_EQ(text::FromStoredName(*c.stored), c.text);
+  }
+}
+
+// What a 1252 file stores for a name is read as the same bytes: a "\\" is the separator the
+// Windows desks wrote, and a 0x81 (only another program or a hand edit stores one) is its
+// control, never the start of an escape, whatever follows it.
+TEST(Names, StoredNamesNeverFormAnEscape) {
+  struct Case {
+    std::string stored;
+    std::string system;   // the name the system is given
+  };
+  const Case cases[] = {
+      {"C:\\img\\logo.png", "C:\\img\\logo.png"},
+      {"C:\\img\\a\xF1o \x80.png", "C:\\img\\a\xC3\xB1o \xE2\x82\xAC.png"},
+      {"C:\\img\\\x81" "4E2D\x81.png", "C:\\img\\\xC2\x81" "4E2D\xC2\x81.png"},
+      {"\x81" "5C\x81", "\xC2\x81" "5C\xC2\x81"},
+      {"\x81XE9\x81", "\xC2\x81XE9\xC2\x81"},
+      {"\x81" "81\x81", "\xC2\x81" "81\xC2\x81"},
+      {"\x81", "\xC2\x81"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::string name = text::FromStoredName(c.stored);
+    EXPECT_EQ(text::ToSystemName(name), c.system);
+    EXPECT_EQ(text::ToUtf8(name), c.system);
+    EXPECT_EQ(text::CountCharacters(name), text::CountCharacters(text::FromSystemName(c.system)));
+    EXPECT_EQ(text::ToStoredName(name), c.stored);
   }
 }
 
@@ -260,7 +296,7 @@ TEST(Names, TheSystemsNamesTravelAsTextAndComeBackWhole) {
 // or upper-casing look at, and comes back as the character or byte it stands for.
 TEST(Names, AnEscapeHoldsNothingPathsLookAt) {
   std::vector<std::string> names;
-  for (const char* utf8 : {"\xC2\x81", "\xCE\xB1", "\xE6\xBC\xA2", "\xEF\xBF\xBD", "\xF0\x9F\x98\x80",
+  for (const char* utf8 : {"\\", "\xC2\x81", "\xCE\xB1", "\xE6\xBC\xA2", "\xEF\xBF\xBD", "\xF0\x9F\x98\x80",
                            "\xF4\x8F\xBF\xBF"})
     names.push_back(utf8);
   for (int b = 0x80; b <= 0xFF; ++b) names.push_back(std::string(1, static_cast<char>(b)));
@@ -304,7 +340,7 @@ TEST(Names, TypedTextNeverMakesAnEscape) {
   for (const Case& c : notEscapes) {
     SCOPED_TRACE(c.shown);
     EXPECT_EQ(text::ToUtf8(c.text), c.shown);
-    EXPECT_TRUE(text::IsPlain1252(c.text));
+    EXPECT_EQ(text::ToStoredName(c.text), c.text);
     EXPECT_EQ(text::ToSystemName(c.text), c.shown);
   }
 }
