@@ -556,6 +556,10 @@ int AppendLock::LockFile::Take(int64_t deadlineMs, const std::function<void()>& 
       return 0;
     }
     if (error == EINTR) continue;
+    // A client of a share may answer a refusal in place of EEXIST where another desk made the
+    // lock file a moment before (sshfs says EPERM, from the server's bare failure): a lock file
+    // standing there is another desk's lock, never a folder that takes no new file.
+    if (error != EEXIST && lstat(path_.c_str(), &st) == 0) error = EEXIST;
     if (error != EEXIST) return TakesNoNewFiles(error) ? kNoLockFiles : error;
     FoundLock there;
     error = LookAtLock(path_, there);

@@ -251,6 +251,29 @@ TEST(AppendLock, AFolderThatRefusesPartOfTheLockIsToldApart) {
   EXPECT_EQ(nowhere.Take(folder + "missing/v.zbd", 0), ENOENT);
 }
 
+// A share's client may refuse the exclusive create of a lock file another desk made a moment
+// before with another error than "exists" (a mount over SSH says EPERM one race in a few hundred,
+// from its server's bare failure): the lock file standing there is another desk's lock, waited
+// for as such, never a folder that takes no new file, whose desks would hold the byte-range lock
+// alone, which such mounts keep to each machine.
+TEST(AppendLock, ALockFileRefusedWhereAnotherDeskMadeItIsWaitedFor) {
+  const std::string folder = testenv::NewFolder("lock-refused-there");
+  const std::string value = folder + "v.zbd";
+  AppendLock other;
+  ASSERT_EQ(other.Take(value, 0), 0);
+  for (const int errnum : {EPERM, EACCES, EIO}) {
+    SCOPED_TRACE(errnum);
+    files::testing::ArmFailure(Step::LockFile, errnum);
+    AppendLock second;
+    EXPECT_EQ(second.Take(value, 0), EWOULDBLOCK);
+    EXPECT_EQ(second.Holding(), AppendLock::Holds::nothing);
+    EXPECT_EQ(second.Holder().process, getpid());
+    files::testing::ResetFailures();
+  }
+  EXPECT_EQ(other.Release(), 0);
+  EXPECT_EQ(NamesIn(folder), Names{"v.zbd"});
+}
+
 // A lock file that is there is held, whatever can be read of it: one this desk may not read
 // (another user's, made under a umask of 077), a link to nowhere, a folder at its name are held
 // by an unnamed desk and age like any other. One left behind that cannot be removed (the folder)
