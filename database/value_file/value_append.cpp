@@ -175,6 +175,8 @@ bool ReadUnderItsNumber(const files::RecordFile& file, std::string_view path, in
   // piece, it landed in pieces, and how it reads hangs on other desks' bytes between them, which
   // their desks may yet make unreadable.
   if (landing.copies != 1) return false;
+  // Off the cells it reads as no record: a record read as written there is another desk's.
+  if (landing.at % kZbdEntryLength != 0) return false;
   if (landing.at == countedAt && landing.at % kZbdEntryLength == 0 && landing.readBack) return true;
   if (landing.at > countedAt && CellsCarry(file, countedAt, landing.at, record)) return false;
   return ReadRecordValues(path, record) == ValuesOfCells(cells, record);

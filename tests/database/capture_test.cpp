@@ -1117,6 +1117,23 @@ TEST_F(Capture, ACopyWrittenAfterTheLockWasTakenAwayLendsNothing) {
   }
 }
 
+// Without a lock, a stopped desk's part of a cell lands right before this desk's copy, which so
+// lands off the cells; another desk then pads that part and writes the same values under the same
+// number. The record of that number reads as this desk's copy was written, but through the other
+// desk's cells: this desk is not told it, and writes its record again under the next number.
+TEST_F(Capture, ACopyOffTheCellsIsNeverToldThoughItsNumberReadsAsWritten) {
+  FillOrder("Eva", "8", 1);
+  NoLocks();
+  files::testing::BeforeNextEndWrite([&] { AppendRaw(std::string(10, 'p')); });
+  bool once = false;
+  files::testing::BeforeAppendReadBack([&](int64_t, int64_t) {
+    if (std::exchange(once, true)) return;
+    AppendRaw(std::string(44, 'q') + RecordCellsOf(Eva(), 3));
+  });
+  EXPECT_EQ(CaptureAnsweringYes(), Report(4) + Notice());
+  ExpectRecordsReadAs({ReadRecordValues(valueFile, 1), ReadRecordValues(valueFile, 2), Eva(), Eva()});
+}
+
 // A client may answer a file's length from its cache for a while after another client wrote,
 // even when asked to refresh it (a mount of a folder shared over SSH does for some 20 s): here a
 // length in the middle of a record another desk was told, 22 bytes into its second cell, as if a
