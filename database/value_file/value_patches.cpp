@@ -61,14 +61,15 @@ bool GoesOnWith(std::string_view part, std::string_view before) {
 }
 
 // What the byte at place `inCell` of a cell becomes in a copy of `record` made unreadable. A cell
-// numbered `record` keeps its number. Any other (one made of pieces off the cells, whose number
-// is whatever bytes fell there) is numbered one below the copy's: a record its place can hold,
-// below the count, so that it begins no record and leaves the count as it is; never the copy's
-// own, which no cell before a copy another desk was told under that number carries.
-char UnreadableByte(size_t inCell, char byte, int64_t record, bool ofRecord) {
+// numbered `record` keeps its number, and so does one whose number its place cannot hold (read as
+// its neighbours give it, before as after). Any other (one made of pieces off the cells, whose
+// number is whatever bytes fell there) is numbered one below the copy's: a record its place can
+// hold, below the count, so that it begins no record and leaves the count as it is; never the
+// copy's own, which no cell before a copy another desk was told under that number carries.
+char UnreadableByte(size_t inCell, char byte, int64_t record, bool keepsNumber) {
   if (inCell >= kName && inCell < kNameEnd) return kUnreadableName;
   if (inCell >= kRecordNumber && inCell < kRecordNumberEnd)
-    return ofRecord ? byte
+    return keepsNumber ? byte
                     : static_cast<char>(static_cast<uint64_t>(std::max<int64_t>(record - 1, 0)) >>
                                         (8 * (inCell - kRecordNumber)));
   if (inCell >= kLastCharacter) return '\0';
@@ -521,16 +522,18 @@ Reason ReasonFor(std::string_view around, int64_t cellAt, int64_t position, cons
 // `written`. A cell made of pieces keeps its other bytes; where its name still ends within its
 // field, so that it stays readable, it also keeps how its last-character mark reads: a byte of
 // it written as 0 could make it end a value (a field of a record told) where it did not.
-void MakeUnreadable(std::string_view around, int64_t cellAt, Reason reason, const CopyBytes& found,
-                    int64_t record, std::string& bytes, int64_t bytesAt,
+void MakeUnreadable(std::string_view around, int64_t aroundAt, int64_t cellAt, Reason reason,
+                    const CopyBytes& found, int64_t record, std::string& bytes, int64_t bytesAt,
                     std::vector<bool>& written) {
   const auto size = static_cast<int64_t>(around.size());
   const bool whole = cellAt >= 0 && cellAt + kCell <= size;
-  const bool ofRecord = whole && valuecell::StoredRecord(around.data() + cellAt) == record;
+  const int64_t stored = whole ? valuecell::StoredRecord(around.data() + cellAt) : 0;
+  const bool keepsNumber =
+      whole && (stored == record || !IsPossibleRecord(stored, (cellAt + aroundAt) / kCell + 1));
   for (int64_t p = std::max<int64_t>(cellAt, 0); p < std::min(cellAt + kCell, size); ++p) {
     if (!MadeUnreadableWhole(reason) && (found.At(p) & ~CopyBytes::kEdge) == 0) continue;
     const auto i = static_cast<size_t>(p - bytesAt);
-    bytes[i] = UnreadableByte(static_cast<size_t>(p - cellAt), bytes[i], record, ofRecord);
+    bytes[i] = UnreadableByte(static_cast<size_t>(p - cellAt), bytes[i], record, keepsNumber);
     written[i] = true;
   }
   if (reason != Reason::kPiecesOfIt || !whole) return;
@@ -624,7 +627,7 @@ std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t
     if (reason == Reason::kNoneOfTheCopy || reason == Reason::kMayBeTold ||
         reason == Reason::kAnotherDesksAlike || reason == Reason::kBesideAPiece)
       continue;
-    MakeUnreadable(around, cellAt, reason, found, record, bytes, lo, written);
+    MakeUnreadable(around, aroundAt, cellAt, reason, found, record, bytes, lo, written);
   }
   return EditsOf(bytes, written, aroundAt + lo);
 }

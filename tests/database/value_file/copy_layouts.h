@@ -27,8 +27,8 @@ constexpr size_t kFields = 3;
 // A record's values, field by field ("" for an empty one).
 using Form = std::array<std::string, kFields>;
 
-// Another desk's record: its number, its values, the seed of its mark, after which piece of
-// this desk's copy it stands (0: before the first), and, where only a piece of it landed there
+// Another desk's record: its number, its values, the seed of its mark, before which piece of
+// this desk's copy it stands (one past the last: after it), and, where only a piece of it landed there
 // (its other pieces elsewhere, or nowhere yet), the bytes of its cells that did.
 struct OtherRecord {
   int64_t record = kRecord;
@@ -93,25 +93,30 @@ struct Layout {
     int64_t at;
   };
   std::vector<Placed> records;
+  // Where each of the plan's other records (or its piece) begins.
+  std::vector<int64_t> othersAt;
 };
 
 inline const Form kFirst = {"Ana", "5", "1"}, kSecond = {"Luz", "9", "0"};
 
 inline Layout Lay(const Plan& plan) {
   Layout l;
-  l.file = CellsOf(plan, kFirst, 1, 1) + CellsOf(plan, kSecond, 2, 2);
-  l.records = {{1, kFirst, 0}, {2, kSecond, 3 * kCell}};
+  const std::string first = CellsOf(plan, kFirst, 1, 1);
+  l.file = first + CellsOf(plan, kSecond, 2, 2);
+  l.records = {{1, kFirst, 0}, {2, kSecond, static_cast<int64_t>(first.size())}};
   l.landing.countedAt = static_cast<int64_t>(l.file.size());
   l.landing.marked = true;
   l.copy = CellsOf(plan, plan.mine, kRecord, plan.mark);
   size_t from = 0;
-  for (size_t slot = 0; slot <= plan.splits.size(); ++slot) {
+  for (size_t slot = 0; slot <= plan.splits.size() + 1; ++slot) {
     for (const OtherRecord& o : plan.others)
       if (o.slot == slot) {
         const std::string cells = CellsOf(plan, o.form, o.record, o.mark);
+        l.othersAt.push_back(static_cast<int64_t>(l.file.size()));
         if (o.to == 0) l.records.push_back({o.record, o.form, static_cast<int64_t>(l.file.size())});
         l.file += o.to == 0 ? cells : cells.substr(o.from, o.to - o.from);
       }
+    if (slot > plan.splits.size()) break;
     const size_t to = slot < plan.splits.size() ? plan.splits[slot] : l.copy.size();
     l.file += l.copy.substr(from, to - from);
     from = to;
@@ -131,8 +136,8 @@ inline Layout Lay(const Plan& plan) {
 using Choose = std::function<uint32_t(uint32_t n)>;
 
 // A layout of random splits of this desk's copy into up to `mostPieces` pieces (at cells' edges
-// or anywhere) among up to four other desks' records or pieces of them, of its number or the
-// next ones (each after a record of the number below it), forms alike or not, names from 4
+// or anywhere) among up to four other desks' records or pieces of them, numbered as desks that
+// counted the file when this one did or later number them, forms alike or not, names from 4
 // characters to `longestName`.
 inline Plan RandomPlan(const Choose& choose, size_t mostPieces, size_t longestName) {
   static const std::vector<std::string> pools[kFields] = {
@@ -144,19 +149,18 @@ inline Plan RandomPlan(const Choose& choose, size_t mostPieces, size_t longestNa
       form[f] = pools[f][choose(static_cast<uint32_t>(pools[f].size()))];
     return form;
   };
+  for (size_t& length : plan.nameLengths)
+    length = 4 + choose(static_cast<uint32_t>(longestName - 3));
+  plan.mine = randomForm();
   // A copy with a value, and with a byte of its mark: a value in a field whose name leaves it
   // room (shorter than 30 characters). A copy without one is told from another desk's alike by
   // nothing, and may be taken for it (docs/value-file.md, step 7).
-  const auto marked = [&] {
-    for (size_t f = 0; f < kFields; ++f)
-      if (!plan.mine[f].empty() && plan.nameLengths[f] < valuecell::kNameWidth - 1) return true;
-    return false;
-  };
-  do {
-    for (size_t& length : plan.nameLengths)
-      length = 4 + choose(static_cast<uint32_t>(longestName - 3));
-    plan.mine = randomForm();
-  } while (!marked());
+  if (plan.mine[0].empty() && plan.mine[1].empty() && plan.mine[2].empty()) plan.mine[2] = "1";
+  for (size_t f = 0; f < kFields; ++f)
+    if (!plan.mine[f].empty()) {
+      plan.nameLengths[f] = std::min(plan.nameLengths[f], valuecell::kNameWidth - 2);
+      break;
+    }
   plan.mark = choose(1u << 30);
   size_t size = 0;
   for (const std::string& value : plan.mine) size += value.size() * kCell;
@@ -188,7 +192,6 @@ inline Plan RandomPlan(const Choose& choose, size_t mostPieces, size_t longestNa
   const uint32_t others = choose(5);
   for (uint32_t k = 0; k < others; ++k) {
     OtherRecord o;
-    o.record = kRecord + (choose(2) == 0 ? 0 : 1 + choose(2));
     switch (choose(3)) {
       case 0:  // alike in every value
         o.form = plan.mine;
@@ -207,7 +210,7 @@ inline Plan RandomPlan(const Choose& choose, size_t mostPieces, size_t longestNa
     }
     if (o.form[0].empty() && o.form[1].empty() && o.form[2].empty()) o.form[2] = "1";
     o.mark = choose(1u << 30);
-    o.slot = choose(static_cast<uint32_t>(pieces + 1));
+    o.slot = choose(static_cast<uint32_t>(plan.splits.size() + 2));
     const size_t length = CellsOf(plan, o.form, o.record, o.mark).size();
     if (choose(4) == 0) {
       o.from = choose(static_cast<uint32_t>(length));
@@ -216,19 +219,29 @@ inline Plan RandomPlan(const Choose& choose, size_t mostPieces, size_t longestNa
     plan.others.push_back(o);
   }
   if (shortPieces) {
-    OtherRecord alike{kRecord + choose(2), plan.mine, choose(1u << 30), 2};
+    OtherRecord alike{kRecord, plan.mine, choose(1u << 30), 2};
     alike.form[1] = alike.form[1] == "9" ? "5" : "9";
     plan.others.push_back(alike);
   }
   std::stable_sort(plan.others.begin(), plan.others.end(),
                    [](const OtherRecord& a, const OtherRecord& b) { return a.slot < b.slot; });
-  // A desk numbers its record one past the count it read, so that a number above the copy's
-  // follows a record of the number below it.
-  int64_t highest = kRecord - 1;
+  // Each desk's mark is its own (random bytes alike by chance once in 2^64).
+  std::vector<uint32_t> marks = {plan.mark};
   for (OtherRecord& o : plan.others) {
-    if (o.slot > 0) highest = std::max(highest, kRecord);
-    o.record = std::min(o.record, highest + 1);
-    highest = std::max(highest, o.record);
+    while (std::find(marks.begin(), marks.end(), o.mark) != marks.end()) o.mark = o.mark * 5 + 1;
+    marks.push_back(o.mark);
+  }
+  // A desk numbers its record one past the count it read: as this desk did, or the file as it
+  // stood at a later moment before its own write, with whole cells read.
+  for (size_t k = 0; k < plan.others.size(); ++k) {
+    plan.others[k].record = kRecord;
+    if (choose(2) == 0) continue;
+    const Layout l = Lay(plan);
+    const int64_t cut = l.landing.countedAt +
+                        choose(static_cast<uint32_t>(l.othersAt[k] - l.landing.countedAt + 1));
+    const std::vector<valuemodel::Cell> cells =
+        valuemodel::CellsOf(l.file.substr(0, static_cast<size_t>(cut)));
+    plan.others[k].record = valuemodel::RecordCount(valuemodel::RecordsRead(cells)) + 1;
   }
   return plan;
 }

@@ -321,7 +321,7 @@ TEST(CopyEdits, AMarkThatProvesNothingChangesNothing) {
 // Layouts of a marked copy of record 3 in pieces among other desks' records, where the edits
 // once changed a record another desk was told (copy_layouts.h: the length of each field's name,
 // the copy's values and mark, where it is split, then the other desks' records: number, values,
-// mark, after which piece, and the bytes of it that landed there where not all of it did). Each
+// mark, before which piece, and the bytes of it that landed there where not all of it did). Each
 // such record reads after the edits as its desk wrote it.
 TEST(CopyEdits, NoRecordAnotherDeskWasToldReadsOtherwiseAfterTheEdits) {
   using copylayouts::Plan;
@@ -334,7 +334,7 @@ TEST(CopyEdits, NoRecordAnotherDeskWasToldReadsOtherwiseAfterTheEdits) {
       {"a piece of another copy of record 4 ends in its last cell, this copy whole after it",
        {{4, 14, 15}, {"Fva", "", "1"}, 180189079, {},
         {{3, {"fva", "", "1"}, 867775692, 0}, {4, {"Ev", "5", ""}, 460585000, 0},
-         {4, {"FvA", "", "1"}, 170710291, 0, 0, 214}, {4, {"fva", "", "1"}, 254700359, 1}}}},
+         {4, {"FvA", "", "1"}, 170710291, 0, 0, 214}}}},
       {"a piece of 6 bytes between record 4 and a piece of another copy of it",
        {{4, 4, 8}, {"", "77", ""}, 672449903, {54, 60},
         {{3, {"", "77", ""}, 298906166, 0}, {4, {"E", "9", ""}, 154813822, 1},
@@ -351,6 +351,13 @@ TEST(CopyEdits, NoRecordAnotherDeskWasToldReadsOtherwiseAfterTheEdits) {
         {{3, {"E", "", "1"}, 729092730, 0}, {4, {"", "8", ""}, 258677863, 1},
          {3, {"", "9", ""}, 550440419, 2}, {3, {"E", "5", ""}, 601666188, 2},
          {5, {"", "9", ""}, 188, 2}}}},
+      // A cell made of other desks' pieces and a middle piece of 50 bytes, read as record 4 as
+      // its neighbours give it (its number is none its place can hold), was numbered 2 as it was
+      // made unreadable: record 4's value went on from the cell of record 4 before it.
+      {"a middle piece of 50 bytes after pieces of other copies of record 4",
+       {{7, 13, 8}, {"", "5", ""}, 1068490921, {3, 53},
+        {{3, {"Fva", "5", "1"}, 275778680, 0}, {4, {"", "5", ""}, 481234877, 1, 3, 51},
+         {4, {"", "4", ""}, 916732721, 1, 20, 27}, {4, {"", "9", ""}, 201, 2}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
