@@ -319,17 +319,17 @@ bool APieceOfTheCopy(std::string_view run, std::string_view cells, std::string_v
   return false;
 }
 
-// The cells copies a desk may have been told under `record` lie in, as byte places of `around`
-// from `first` to `last` in file order. Such a copy is the run of cells of that number, one after
-// another as a capture writes cells of fields, that begins after the count: a desk counts every
-// record before its copy, and finds none of its number between its count and its copy, so it is
-// the first such run after the count; but a desk of a mount that gave it bytes it kept from
-// before may count wrong, so every such run is taken for one. A run may have been told where a
-// cell of it ends a value, as a whole record's last does, and where it is not a piece of this
-// desk's copy; it ends where the first cell of this desk's copy follows a cell that ends a value
-// (this copy, its first piece or another desk's copy alike, right after the told copy). A cell
-// that holds a byte proved this desk's (`proved`, from its place in `around`) is of no told copy,
-// whose every cell is that desk's own bytes.
+// Stage two, what may be a record another desk was told: the cells copies a desk may have been told
+// under `record` lie in, as byte places of `around` from `first` to `last` in file order. Such a
+// copy is the run of cells of that number, one after another as a capture writes cells of fields,
+// that begins after the count: a desk counts every record before its copy, and finds none of its
+// number between its count and its copy, so it is the first such run after the count; but a desk of
+// a mount that gave it bytes it kept from before may count wrong, so every such run is taken for
+// one. A run may have been told where a cell of it ends a value, as a whole record's last does, and
+// where it is not a piece of this desk's copy; it ends where the first cell of this desk's copy
+// follows a cell that ends a value (this copy, its first piece or another desk's copy alike, right
+// after the told copy). A cell that holds a byte proved this desk's (`proved`, from its place in
+// `around`) is of no told copy, whose every cell is that desk's own bytes.
 struct Span {
   int64_t first = 0, last = 0;
 };
@@ -469,6 +469,11 @@ enum class Reason {
   kPaddedFromIt,       // made unreadable whole: a desk's padding of a part of the copy
   kPiecesOfIt,         // the copy's bytes made unreadable: a cell made of pieces off the cells
 };
+
+bool LeftAsItIs(Reason reason) {
+  return reason == Reason::kNoneOfTheCopy || reason == Reason::kMayBeTold ||
+         reason == Reason::kAnotherDesksAlike || reason == Reason::kBesideAPiece;
+}
 
 bool MadeUnreadableWhole(Reason reason) {
   return reason == Reason::kTheCopys || reason == Reason::kPaddedFromIt;
@@ -624,10 +629,8 @@ std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t
     const bool mayBeTold = nextTold != told.end() && nextTold->first < cellAt + kCell;
     const int64_t position = (aroundAt + cellAt) / kCell + 1;
     const Reason reason = ReasonFor(around, cellAt, position, found, mayBeTold, record);
-    if (reason == Reason::kNoneOfTheCopy || reason == Reason::kMayBeTold ||
-        reason == Reason::kAnotherDesksAlike || reason == Reason::kBesideAPiece)
-      continue;
-    MakeUnreadable(around, aroundAt, cellAt, reason, found, record, bytes, lo, written);
+    if (!LeftAsItIs(reason))
+      MakeUnreadable(around, aroundAt, cellAt, reason, found, record, bytes, lo, written);
   }
   return EditsOf(bytes, written, aroundAt + lo);
 }
