@@ -8,6 +8,12 @@
 // An input is a header of 8 bytes (how the copy landed, and from 128 on that it is marked; its
 // record, the copy's length, the place of the count and of the landing, the cell the bytes begin
 // at), the copy's bytes, then the bytes around it.
+//
+// The same input, read as a stream of choices, also lays out a value file where a marked copy
+// landed in up to four pieces among other desks' records (tests/database/value_file/
+// copy_layouts.h): after the edits, no record another desk may have been told reads otherwise,
+// as the independent model of the readers reads it. The fields' names have 4 to 15 characters,
+// which leave the mark room to prove a cell alone.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +23,7 @@
 
 #include "database/records.h"
 #include "database/value_file/value_patches.h"
+#include "tests/database/value_file/copy_layouts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kHeader = 8;
@@ -73,5 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string padded = PaddedCell(part, before, record);
   if (padded.size() != static_cast<size_t>(kCell) || padded.compare(0, part.size(), part) != 0)
     __builtin_trap();
+
+  size_t next = 0;
+  const copylayouts::Choose choose = [&](uint32_t n) {
+    uint32_t value = 0;
+    for (uint32_t reach = 1; reach < n && reach != 0; reach <<= 8)
+      value = (value << 8) | (next < size ? data[next++] : 0);
+    return value % n;
+  };
+  if (!copylayouts::Check(copylayouts::RandomPlan(choose, 4, 15)).empty()) __builtin_trap();
   return 0;
 }

@@ -61,14 +61,15 @@ bool GoesOnWith(std::string_view part, std::string_view before) {
 }
 
 // What the byte at place `inCell` of a cell becomes in a copy of `record` made unreadable. A cell
-// numbered `record` keeps its number. Any other (one made of pieces off the cells, whose number
-// is whatever bytes fell there) is numbered one below the copy's: a record its place can hold,
-// below the count, so that it begins no record and leaves the count as it is; never the copy's
-// own, which no cell before a copy another desk was told under that number carries.
-char UnreadableByte(size_t inCell, char byte, int64_t record, bool ofRecord) {
+// numbered `record` keeps its number, and so does one whose number its place cannot hold (read as
+// its neighbours give it, before as after). Any other (one made of pieces off the cells, whose
+// number is whatever bytes fell there) is numbered one below the copy's: a record its place can
+// hold, below the count, so that it begins no record and leaves the count as it is; never the
+// copy's own, which no cell before a copy another desk was told under that number carries.
+char UnreadableByte(size_t inCell, char byte, int64_t record, bool keepsNumber) {
   if (inCell >= kName && inCell < kNameEnd) return kUnreadableName;
   if (inCell >= kRecordNumber && inCell < kRecordNumberEnd)
-    return ofRecord ? byte
+    return keepsNumber ? byte
                     : static_cast<char>(static_cast<uint64_t>(std::max<int64_t>(record - 1, 0)) >>
                                         (8 * (inCell - kRecordNumber)));
   if (inCell >= kLastCharacter) return '\0';
@@ -130,6 +131,46 @@ std::vector<int64_t> FindAll(std::string_view hay, std::string_view needle, int6
   return places;
 }
 
+// Where a cell's room for a mark lies: after its name's zero byte to the end of its name field
+// (empty where the name fills it).
+std::pair<size_t, size_t> MarkRoom(const char* cell) {
+  const size_t name = valuecell::StoredName(cell).size();
+  return {std::min(kName + name + 1, kNameEnd), kNameEnd};
+}
+
+// Whether each byte of the copy `cells` is a byte of its mark, where it is marked.
+std::vector<bool> MarkBytesOf(std::string_view cells, bool marked) {
+  std::vector<bool> mark(cells.size(), false);
+  if (!marked) return mark;
+  for (size_t at = 0; at + kCell <= cells.size(); at += kCell) {
+    const auto [from, to] = MarkRoom(cells.data() + at);
+    for (size_t b = from; b < to; ++b) mark[at + b] = true;
+  }
+  return mark;
+}
+
+// The bytes of a claim proved this desk's, from `from` to `to` in `around` (empty where none):
+// those with kMarkProof of the copy's mark bytes the claim holds at or before them, and as many
+// at or after them. A claim found as far as the file's bytes go on as the copy's may begin or
+// end in another desk's bytes alike, but bytes of another desk's stand as the copy's random mark
+// bytes only by chance.
+std::pair<int64_t, int64_t> ProvedPart(const Claim& c, const std::vector<bool>& mark) {
+  const auto isMark = [&](int64_t p) {
+    return mark[static_cast<size_t>(c.copyFrom + (p - c.from))];
+  };
+  int64_t count = 0;
+  for (int64_t p = c.from; p < c.to; ++p) count += isMark(p) ? 1 : 0;
+  if (count < 2 * kMarkProof - 1) return {0, 0};
+  int64_t seen = 0, from = 0, to = 0;
+  for (int64_t p = c.from; p < c.to; ++p) {
+    if (!isMark(p)) continue;
+    ++seen;
+    if (seen == kMarkProof) from = p;
+    if (seen == count - kMarkProof + 1) to = p + 1;
+  }
+  return {from, to};
+}
+
 // How many pieces of a copy are looked for at the most: far more than a mount splits a write into.
 constexpr int kMostPieces = 64;
 // How many places of the copy's bytes are taken at the most: far more than desks write alike at
@@ -160,14 +201,16 @@ Claim ClaimAt(std::string_view around, int64_t after, std::string_view cells, in
 // one piece: each piece the longest run of the copy's next bytes that stands there, at its first
 // place, as far as it goes, and back as far as the bytes before it go on as the copy's (a piece
 // found as long as it goes may have taken the first bytes of the next one for bytes alike of
-// another desk's). A byte of the copy that stands nowhere (written over since) is passed over.
+// another desk's); the next is looked for after the last that holds a byte of the copy's mark
+// (`mark`, each byte's). A byte of the copy that stands nowhere (written over since) is passed
+// over.
 // Another desk that numbered its copy alike may have made part of this one unreadable already
 // (bytes alike its own), so that the pieces found in order miss some: every cell-long stretch
 // of the copy from each of its bytes kWindowStep apart is looked for too, at every place it
 // stands.
 constexpr int64_t kWindowStep = 18;
 void AddPieces(std::string_view around, int64_t after, std::string_view cells,
-               std::vector<Claim>& claims) {
+               const std::vector<bool>& mark, std::vector<Claim>& claims) {
   size_t next = 0;
   int64_t from = after;
   for (int pieces = 0; next < cells.size() && pieces < kMostPieces; ++pieces) {
@@ -188,7 +231,13 @@ void AddPieces(std::string_view around, int64_t after, std::string_view cells,
     const auto at =
         static_cast<int64_t>(around.find(cells.substr(next, stands), static_cast<size_t>(from)));
     claims.push_back(ClaimAt(around, after, cells, at, static_cast<int64_t>(next)));
-    from = at + static_cast<int64_t>(stands);
+    // A stretch that holds none of the mark's bytes may be another desk's bytes alike (its cell
+    // up to the name's zero byte, say) after this desk's piece: it proves nothing of where the
+    // copy went, and the next piece is looked for where this one was.
+    if (std::find(mark.begin() + static_cast<std::ptrdiff_t>(next),
+                  mark.begin() + static_cast<std::ptrdiff_t>(next + stands),
+                  true) != mark.begin() + static_cast<std::ptrdiff_t>(next + stands))
+      from = at + static_cast<int64_t>(stands);
     next += stands;
   }
   const auto count = static_cast<int64_t>(cells.size());
@@ -241,7 +290,7 @@ std::vector<Claim> ClaimsOf(std::string_view around, int64_t aroundAt, std::stri
     for (const int64_t p : FindAll(around, cells, after))
       if (claims.size() < kMostClaims) claims.push_back({p, p + count, false, 0, p, p + count});
   } else {
-    AddPieces(around, after, cells, claims);
+    AddPieces(around, after, cells, MarkBytesOf(cells, landing.marked), claims);
   }
   std::sort(claims.begin(), claims.end(),
             [](const Claim& a, const Claim& b) { return a.edgeFrom < b.edgeFrom; });
@@ -270,17 +319,17 @@ bool APieceOfTheCopy(std::string_view run, std::string_view cells, std::string_v
   return false;
 }
 
-// The cells copies a desk may have been told under `record` lie in, as byte places of `around`
-// from `first` to `last` in file order. Such a copy is the run of cells of that number, one after
-// another as a capture writes cells of fields, that begins after the count: a desk counts every
-// record before its copy, and finds none of its number between its count and its copy, so it is
-// the first such run after the count; but a desk of a mount that gave it bytes it kept from
-// before may count wrong, so every such run is taken for one. A run may have been told where a
-// cell of it ends a value, as a whole record's last does, and where it is not a piece of this
-// desk's copy; it ends where the first cell of this desk's copy follows a cell that ends a value
-// (this copy, its first piece or another desk's copy alike, right after the told copy). A cell
-// that holds a byte proved this desk's (`proved`, from its place in `around`) is of no told copy,
-// whose every cell is that desk's own bytes.
+// Stage two, what may be a record another desk was told: the cells copies a desk may have been told
+// under `record` lie in, as byte places of `around` from `first` to `last` in file order. Such a
+// copy is the run of cells of that number, one after another as a capture writes cells of fields,
+// that begins after the count: a desk counts every record before its copy, and finds none of its
+// number between its count and its copy, so it is the first such run after the count; but a desk of
+// a mount that gave it bytes it kept from before may count wrong, so every such run is taken for
+// one. A run may have been told where a cell of it ends a value, as a whole record's last does, and
+// where it is not a piece of this desk's copy; it ends where the first cell of this desk's copy
+// follows a cell that ends a value (this copy, its first piece or another desk's copy alike, right
+// after the told copy). A cell that holds a byte proved this desk's (`proved`, from its place in
+// `around`) is of no told copy, whose every cell is that desk's own bytes.
 struct Span {
   int64_t first = 0, last = 0;
 };
@@ -343,44 +392,178 @@ bool IsPadding(std::string_view cell, size_t partMost, std::string_view before, 
   return false;
 }
 
-// Where a cell's room for a mark lies: after its name's zero byte to the end of its name field
-// (empty where the name fills it).
-std::pair<size_t, size_t> MarkRoom(const char* cell) {
-  const size_t name = valuecell::StoredName(cell).size();
-  return {std::min(kName + name + 1, kNameEnd), kNameEnd};
+// Stage one, where the copy's bytes are: what each byte of `around` up to `To()` is taken for,
+// by the claims of the copy's bytes, and which whole cells read as the copy's.
+class CopyBytes {
+ public:
+  // What a byte is taken for: the copy's where it landed; the copy's or alike of another desk's;
+  // beside a piece, going on as the copy's; proved this desk's by the copy's mark.
+  static constexpr uint8_t kLanded = 1, kPiece = 2, kEdge = 4, kProved = 8;
+
+  CopyBytes(std::string_view around, int64_t aroundAt, std::string_view cells,
+            const CopyLanding& landing)
+      : aroundAt_(aroundAt) {
+    const std::vector<Claim> claims = ClaimsOf(around, aroundAt, cells, landing);
+    if (claims.empty()) return;
+    from_ = claims.front().edgeFrom;
+    for (const Claim& c : claims) to_ = std::max(to_, c.edgeTo);
+    taken_.assign(static_cast<size_t>(to_ - from_), 0);
+    const std::vector<bool> mark = MarkBytesOf(cells, landing.marked);
+    for (const Claim& c : claims) {
+      const auto [provedFrom, provedTo] = ProvedPart(c, mark);
+      for (int64_t p = c.edgeFrom; p < c.edgeTo; ++p)
+        taken_[static_cast<size_t>(p - from_)] |=
+            p >= c.from && p < c.to
+                ? static_cast<uint8_t>((c.landed ? kLanded : kPiece) |
+                                       (p >= provedFrom && p < provedTo ? kProved : 0))
+                : kEdge;
+    }
+    // A cell reads as one of the copy's cells (or one alike) where one claim takes it in line
+    // with the copy's cells, from its name to its end: all of it a reader reads but its
+    // character. Where the copy landed, a cell of which a byte is no longer the copy's was
+    // written over by another desk, whose cell it is; a claim off the file's cells holds none.
+    inLine_.assign(static_cast<size_t>((to_ - FirstCell() + kCell - 1) / kCell), false);
+    for (const Claim& c : claims) {
+      const int64_t copyAt = c.from - c.copyFrom;
+      if (c.landed || (copyAt - FirstCell()) % kCell != 0) continue;
+      const int64_t from =
+          std::max<int64_t>(c.edgeFrom - static_cast<int64_t>(kName) - FirstCell(), 0);
+      for (int64_t cellAt = FirstCell() + (from + kCell - 1) / kCell * kCell;
+           cellAt + kCell <= c.edgeTo; cellAt += kCell)
+        inLine_[static_cast<size_t>((cellAt - FirstCell()) / kCell)] = true;
+    }
+  }
+
+  bool Empty() const { return from_ == to_; }
+  int64_t To() const { return to_; }
+  // Where the cell that holds the first byte taken begins (before `around` where it does).
+  int64_t FirstCell() const { return (aroundAt_ + from_) / kCell * kCell - aroundAt_; }
+  uint8_t At(int64_t p) const {
+    return p >= from_ && p < to_ ? taken_[static_cast<size_t>(p - from_)] : uint8_t{0};
+  }
+  bool InLine(int64_t cellAt) const {
+    return inLine_[static_cast<size_t>((cellAt - FirstCell()) / kCell)];
+  }
+  // Whether the cell at `cellAt` holds a byte proved this desk's.
+  bool HoldsProved(int64_t cellAt) const {
+    for (int64_t p = cellAt; p < cellAt + kCell; ++p)
+      if ((At(p) & kProved) != 0) return true;
+    return false;
+  }
+
+ private:
+  int64_t aroundAt_ = 0;
+  int64_t from_ = 0, to_ = 0;
+  std::vector<uint8_t> taken_;
+  std::vector<bool> inLine_;
+};
+
+// Why a cell of the file is made unreadable, or left as it is.
+enum class Reason {
+  kNoneOfTheCopy,      // left: holds no byte of the copy's pieces
+  kMayBeTold,          // left: of a copy a desk may have been told (stage two)
+  kAnotherDesksAlike,  // left: as a writer writes one, taken only in parts or off the copy's cells
+  kBesideAPiece,       // left: as a writer writes one, beside a piece, and no padding of it
+  kTheCopys,           // made unreadable whole: the copy's cell, or one all of whose bytes go on
+                       // as the copy's
+  kPaddedFromIt,       // made unreadable whole: a desk's padding of a part of the copy
+  kPiecesOfIt,         // the copy's bytes made unreadable: a cell made of pieces off the cells
+};
+
+bool LeftAsItIs(Reason reason) {
+  return reason == Reason::kNoneOfTheCopy || reason == Reason::kMayBeTold ||
+         reason == Reason::kAnotherDesksAlike || reason == Reason::kBesideAPiece;
 }
 
-// Whether each byte of the copy `cells` is a byte of its mark, where it is marked.
-std::vector<bool> MarkBytesOf(std::string_view cells, bool marked) {
-  std::vector<bool> mark(cells.size(), false);
-  if (!marked) return mark;
-  for (size_t at = 0; at + kCell <= cells.size(); at += kCell) {
-    const auto [from, to] = MarkRoom(cells.data() + at);
-    for (size_t b = from; b < to; ++b) mark[at + b] = true;
-  }
-  return mark;
+bool MadeUnreadableWhole(Reason reason) {
+  return reason == Reason::kTheCopys || reason == Reason::kPaddedFromIt;
 }
 
-// The bytes of a claim proved this desk's, from `from` to `to` in `around` (empty where none):
-// those with kMarkProof of the copy's mark bytes the claim holds at or before them, and as many
-// at or after them. A claim found as far as the file's bytes go on as the copy's may begin or
-// end in another desk's bytes alike, but bytes of another desk's stand as the copy's random mark
-// bytes only by chance.
-std::pair<int64_t, int64_t> ProvedPart(const Claim& c, const std::vector<bool>& mark) {
-  const auto isMark = [&](int64_t p) {
-    return mark[static_cast<size_t>(c.copyFrom + (p - c.from))];
-  };
-  int64_t count = 0;
-  for (int64_t p = c.from; p < c.to; ++p) count += isMark(p) ? 1 : 0;
-  if (count < 2 * kMarkProof - 1) return {0, 0};
-  int64_t seen = 0, from = 0, to = 0;
-  for (int64_t p = c.from; p < c.to; ++p) {
-    if (!isMark(p)) continue;
-    ++seen;
-    if (seen == kMarkProof) from = p;
-    if (seen == count - kMarkProof + 1) to = p + 1;
+// The one place where a cell's reason is decided: the cell at `cellAt` of `around` (its place in
+// the file from 1 is `position`), from what the copy's bytes in it are taken for and whether it
+// lies where a copy a desk may have been told may lie.
+Reason ReasonFor(std::string_view around, int64_t cellAt, int64_t position, const CopyBytes& found,
+                 bool mayBeTold, int64_t record) {
+  const auto size = static_cast<int64_t>(around.size());
+  const bool whole = cellAt >= 0 && cellAt + kCell <= size;
+  int64_t ofCopy = 0, withEdges = 0, leading = 0;
+  bool landed = false;
+  for (int64_t p = std::max<int64_t>(cellAt, 0); p < std::min(cellAt + kCell, size); ++p) {
+    const uint8_t taken = found.At(p);
+    const bool inPiece = (taken & ~CopyBytes::kEdge) != 0;
+    ofCopy += inPiece ? 1 : 0;
+    withEdges += taken != 0 ? 1 : 0;
+    landed |= (taken & CopyBytes::kLanded) != 0;
+    if (inPiece && leading == p - cellAt) ++leading;
   }
-  return {from, to};
+  if (ofCopy == 0) return Reason::kNoneOfTheCopy;
+  const bool allLanded = landed && ofCopy == kCell;
+  // The cells of a copy a desk may have been told stay, but where this copy landed whole.
+  if (!allLanded && mayBeTold) return Reason::kMayBeTold;
+  const bool asWritten = whole && LooksWritten(around.data() + cellAt, position);
+  if (!asWritten) return withEdges == kCell ? Reason::kTheCopys : Reason::kPiecesOfIt;
+  const bool inLine = found.InLine(cellAt);
+  if (withEdges == kCell || inLine) {
+    // A cell as a writer writes one, taken only in parts or off the copy's cells, is another
+    // desk's, alike in those parts.
+    return allLanded || inLine ? Reason::kTheCopys : Reason::kAnotherDesksAlike;
+  }
+  // A cell padded from a part of the copy's, the copy's bytes its first ones, is the copy's: a
+  // padding that goes on with the copy's cell before, or is of the record the part's bytes name,
+  // carries the copy's number. Any other whole cell as a writer writes one is another desk's,
+  // beside a piece of the copy whose edge holds bytes alike (a cell that goes on with the value
+  // of the cell before reads as a padding of its first bytes), or one made of parts that reads
+  // as one.
+  const bool ofRecord = valuecell::StoredRecord(around.data() + cellAt) == record;
+  if (ofRecord && leading == ofCopy && cellAt >= kCell &&
+      IsPadding(around.substr(static_cast<size_t>(cellAt), kCell), static_cast<size_t>(leading),
+                around.substr(static_cast<size_t>(cellAt - kCell), kCell), position))
+    return Reason::kPaddedFromIt;
+  return Reason::kBesideAPiece;
+}
+
+// Stage three, for one cell at `cellAt` of `around`: its bytes in `bytes` (the same bytes as
+// `around`, from `bytesAt`) made unreadable as `reason` says, each byte written marked in
+// `written`. A cell made of pieces keeps its other bytes; where its name still ends within its
+// field, so that it stays readable, it also keeps how its last-character mark reads: a byte of
+// it written as 0 could make it end a value (a field of a record told) where it did not.
+void MakeUnreadable(std::string_view around, int64_t aroundAt, int64_t cellAt, Reason reason,
+                    const CopyBytes& found, int64_t record, std::string& bytes, int64_t bytesAt,
+                    std::vector<bool>& written) {
+  const auto size = static_cast<int64_t>(around.size());
+  const bool whole = cellAt >= 0 && cellAt + kCell <= size;
+  const int64_t stored = whole ? valuecell::StoredRecord(around.data() + cellAt) : 0;
+  const bool keepsNumber =
+      whole && (stored == record || !IsPossibleRecord(stored, (cellAt + aroundAt) / kCell + 1));
+  for (int64_t p = std::max<int64_t>(cellAt, 0); p < std::min(cellAt + kCell, size); ++p) {
+    if (!MadeUnreadableWhole(reason) && (found.At(p) & ~CopyBytes::kEdge) == 0) continue;
+    const auto i = static_cast<size_t>(p - bytesAt);
+    bytes[i] = UnreadableByte(static_cast<size_t>(p - cellAt), bytes[i], record, keepsNumber);
+    written[i] = true;
+  }
+  if (reason != Reason::kPiecesOfIt || !whole) return;
+  const char* now = bytes.data() + (cellAt - bytesAt);
+  if (std::string_view(now + kName, valuecell::kNameWidth).find('\0') == std::string_view::npos ||
+      valuecell::IsLastCharacter(now) == valuecell::IsLastCharacter(around.data() + cellAt))
+    return;
+  for (int64_t p = cellAt + kLastCharacter; p < cellAt + kCell; ++p) {
+    bytes[static_cast<size_t>(p - bytesAt)] = around[static_cast<size_t>(p)];
+    written[static_cast<size_t>(p - bytesAt)] = false;
+  }
+}
+
+// The bytes marked written, as writes in file order.
+std::vector<CopyEdit> EditsOf(const std::string& bytes, const std::vector<bool>& written,
+                              int64_t at) {
+  std::vector<CopyEdit> edits;
+  for (size_t i = 0; i < bytes.size(); ++i, ++at) {
+    if (!written[i]) continue;
+    if (!edits.empty() && edits.back().at + static_cast<int64_t>(edits.back().bytes.size()) == at)
+      edits.back().bytes += bytes[i];
+    else
+      edits.push_back({at, std::string(1, bytes[i])});
+  }
+  return edits;
 }
 
 }  // namespace
@@ -425,126 +608,31 @@ std::string PaddedCell(std::string_view part, std::string_view before, int64_t p
 std::vector<CopyEdit> EditsMakingCopyUnreadable(std::string_view around, int64_t aroundAt,
                                                 std::string_view cells, int64_t record,
                                                 const CopyLanding& landing) {
-  const auto size = static_cast<int64_t>(around.size());
-  std::vector<CopyEdit> edits;
   cells = cells.substr(0, cells.size() - cells.size() % static_cast<size_t>(kCell));
-  if (cells.empty() || aroundAt < 0) return edits;
-  const std::vector<Claim> claims = ClaimsOf(around, aroundAt, cells, landing);
-  if (claims.empty()) return edits;
-  const int64_t spanFrom = claims.front().edgeFrom;
-  int64_t spanTo = 0;
-  for (const Claim& c : claims) spanTo = std::max(spanTo, c.edgeTo);
-  // What each byte of the span is taken for: kLanded, the copy's where it landed; kTaken, the
-  // copy's or alike of another desk's; kEdge, beside a piece; kProved, proved this desk's by the
-  // copy's mark.
-  constexpr uint8_t kLanded = 1, kTaken = 2, kEdge = 4, kProved = 8;
-  std::vector<uint8_t> taken(static_cast<size_t>(spanTo - spanFrom), 0);
-  const std::vector<bool> mark = MarkBytesOf(cells, landing.marked);
-  for (const Claim& c : claims) {
-    const auto [provedFrom, provedTo] = ProvedPart(c, mark);
-    for (int64_t p = c.edgeFrom; p < c.edgeTo; ++p)
-      taken[static_cast<size_t>(p - spanFrom)] |=
-          p >= c.from && p < c.to
-              ? static_cast<uint8_t>((c.landed ? kLanded : kTaken) |
-                                     (p >= provedFrom && p < provedTo ? kProved : 0))
-              : kEdge;
-  }
-  const auto takenAt = [&](int64_t p) {
-    return p >= spanFrom && p < spanTo ? taken[static_cast<size_t>(p - spanFrom)] : uint8_t{0};
-  };
-  // Whether the cell at `cellAt` holds a byte proved this desk's.
-  const auto holdsProved = [&](int64_t cellAt) {
-    for (int64_t p = std::max(cellAt, spanFrom); p < std::min(cellAt + kCell, spanTo); ++p)
-      if ((takenAt(p) & kProved) != 0) return true;
-    return false;
-  };
+  if (cells.empty() || aroundAt < 0) return {};
+  // Stage one: find the copy's pieces.
+  const CopyBytes found(around, aroundAt, cells, landing);
+  if (found.Empty()) return {};
+  // Stage two: spare what may be a record another desk was told.
   const std::vector<Span> told =
-      WhereToldCopiesMayLie(around, aroundAt, landing.countedAt, record, cells, holdsProved);
-  // The cells are asked for in file order, as the spans come.
-  size_t nextTold = 0;
-  const auto mayBeTold = [&](int64_t cellAt) {
-    while (nextTold < told.size() && told[nextTold].last <= cellAt) ++nextTold;
-    return nextTold < told.size() && told[nextTold].first < cellAt + kCell;
-  };
-  // The cells of the file from the start of the span's first to the end of its last.
-  const int64_t firstCell = (aroundAt + spanFrom) / kCell * kCell - aroundAt;
-  // Whether each of them reads as one of the copy's cells (or one alike): one claim takes it in
-  // line with the copy's cells, from its name to its end, all of it a reader reads but its
-  // character. Where the copy landed, a cell of which a byte is no longer the copy's was written
-  // over by another desk, whose cell it is.
-  std::vector<bool> inLine(static_cast<size_t>((spanTo - firstCell + kCell - 1) / kCell), false);
-  for (const Claim& c : claims) {
-    // A claim off the file's cells holds none of them in line.
-    const int64_t copyAt = c.from - c.copyFrom;
-    if (c.landed || (copyAt - firstCell) % kCell != 0) continue;
-    const int64_t from = std::max<int64_t>(c.edgeFrom - static_cast<int64_t>(kName) - firstCell, 0);
-    for (int64_t cellAt = firstCell + (from + kCell - 1) / kCell * kCell;
-         cellAt + kCell <= c.edgeTo; cellAt += kCell)
-      inLine[static_cast<size_t>((cellAt - firstCell) / kCell)] = true;
-  }
-  const auto readsAsTheCopys = [&](int64_t cellAt) {
-    return inLine[static_cast<size_t>((cellAt - firstCell) / kCell)];
-  };
-
-  // Cell by cell of the file, the bytes to be written.
-  const int64_t lo = std::max<int64_t>(firstCell, 0);
-  const int64_t hi = std::min(size, (aroundAt + spanTo + kCell - 1) / kCell * kCell - aroundAt);
+      WhereToldCopiesMayLie(around, aroundAt, landing.countedAt, record, cells,
+                            [&](int64_t cellAt) { return found.HoldsProved(cellAt); });
+  // Stage three: make the rest unreadable, cell by cell of the file, each for its reason.
+  const auto size = static_cast<int64_t>(around.size());
+  const int64_t lo = std::max<int64_t>(found.FirstCell(), 0);
+  const int64_t hi = std::min(size, (aroundAt + found.To() + kCell - 1) / kCell * kCell - aroundAt);
   std::string bytes(around.substr(static_cast<size_t>(lo), static_cast<size_t>(hi - lo)));
   std::vector<bool> written(bytes.size(), false);
-  for (int64_t cellAt = firstCell; cellAt < spanTo; cellAt += kCell) {
-    const int64_t from = std::max<int64_t>(cellAt, 0), to = std::min(cellAt + kCell, size);
-    const bool whole = cellAt >= 0 && to - cellAt == kCell;
-    int64_t ofCopy = 0, withEdges = 0, leading = 0;
-    bool landed = false;
-    for (int64_t p = from; p < to; ++p) {
-      const bool inPiece = (takenAt(p) & ~kEdge) != 0;
-      ofCopy += inPiece ? 1 : 0;
-      withEdges += takenAt(p) != 0 ? 1 : 0;
-      landed |= (takenAt(p) & kLanded) != 0;
-      if (inPiece && leading == p - cellAt) ++leading;
-    }
-    if (ofCopy == 0) continue;
-    // The cells of a copy a desk may have been told stay, but where this copy landed.
-    if (!(landed && ofCopy == kCell) && mayBeTold(cellAt)) continue;
+  auto nextTold = told.begin();  // the spans come in file order, as the cells do
+  for (int64_t cellAt = found.FirstCell(); cellAt < found.To(); cellAt += kCell) {
+    while (nextTold != told.end() && nextTold->last <= cellAt) ++nextTold;
+    const bool mayBeTold = nextTold != told.end() && nextTold->first < cellAt + kCell;
     const int64_t position = (aroundAt + cellAt) / kCell + 1;
-    const bool ofRecord = whole && valuecell::StoredRecord(around.data() + cellAt) == record;
-    const bool asWritten = whole && LooksWritten(around.data() + cellAt, position);
-    const bool allLanded = landed && ofCopy == kCell;
-    bool wholeCell = whole && (withEdges == kCell || (asWritten && readsAsTheCopys(cellAt)));
-    if (wholeCell && asWritten && !allLanded && !readsAsTheCopys(cellAt)) {
-      // A cell as a writer writes one, taken only in parts or off the copy's cells, is another
-      // desk's, alike in those parts.
-      continue;
-    } else if (!wholeCell && asWritten) {
-      // A cell padded from a part of the copy's, the copy's bytes its first ones, is the copy's:
-      // a padding that goes on with the copy's cell before, or is of the record the part's
-      // bytes name, carries the copy's number. Any other whole cell as a writer writes one is
-      // another desk's, beside a piece of the copy whose edge holds bytes alike (a cell that goes
-      // on with the value of the cell before reads as a padding of its first bytes), or one made
-      // of parts that reads as one.
-      if (!ofRecord || leading != ofCopy || cellAt < kCell ||
-          !IsPadding(around.substr(static_cast<size_t>(cellAt), kCell),
-                     static_cast<size_t>(leading),
-                     around.substr(static_cast<size_t>(cellAt - kCell), kCell), position))
-        continue;
-      wholeCell = true;
-    }
-    for (int64_t p = from; p < to; ++p) {
-      if (!wholeCell && (takenAt(p) & ~kEdge) == 0) continue;
-      const auto i = static_cast<size_t>(p - lo);
-      bytes[i] = UnreadableByte(static_cast<size_t>(p - cellAt), bytes[i], record, ofRecord);
-      written[i] = true;
-    }
+    const Reason reason = ReasonFor(around, cellAt, position, found, mayBeTold, record);
+    if (!LeftAsItIs(reason))
+      MakeUnreadable(around, aroundAt, cellAt, reason, found, record, bytes, lo, written);
   }
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (!written[i]) continue;
-    const int64_t at = aroundAt + lo + static_cast<int64_t>(i);
-    if (!edits.empty() && edits.back().at + static_cast<int64_t>(edits.back().bytes.size()) == at)
-      edits.back().bytes += bytes[i];
-    else
-      edits.push_back({at, std::string(1, bytes[i])});
-  }
-  return edits;
+  return EditsOf(bytes, written, aroundAt + lo);
 }
 
 std::vector<CopyEdit> EditsMakingPaddingInert(int64_t at, std::string_view rest) {

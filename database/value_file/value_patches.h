@@ -62,17 +62,20 @@ struct CopyEdit {
 // from `aroundAt` (the start of a cell, one cell before landing.countedAt where there is one) to
 // its end. The copy's parts are found where it landed; or, where it was found more than once,
 // wherever its bytes stand whole; or else, where it did not land in one piece, piece after piece
-// in order, as a mount that split the write landed them with other desks' writes between, and
-// wherever a cell-long stretch of it, or one of its cells from its name on, stands (another
-// desk's copy of the same number may hold the same bytes, and that desk may have made some of
-// this one unreadable already). Where the copy is marked, the bytes so found that its mark
-// proves this desk's (kMarkProof) are told from another desk's alike. Each cell of the file that
-// holds the copy's bytes (all of it a reader reads but the character, where it is not a whole
-// cell of the copy) is given a name no field has (its name field filled without a zero byte,
-// longer than any field's name), no mark of a value's last character and, where it is not
-// numbered `record`, the number below (a record its place can hold, below the count); a cell
-// padded from a part of the copy's (PaddedCell) is made so whole. Such a cell lends nothing to
-// the record it is read in and begins no record.
+// in order, as a mount that split the write landed them with other desks' writes between (each
+// looked for after the last that holds a byte of the mark: a stretch without one proves nothing
+// of where the copy went), and wherever a cell-long stretch of it, or one of its cells from its
+// name on, stands (another desk's copy of the same number may hold the same bytes, and that desk
+// may have made some of this one unreadable already). Where the copy is marked, the bytes so
+// found that its mark proves this desk's (kMarkProof) are told from another desk's alike. Each
+// cell of the file that holds the copy's bytes (all of it a reader reads but the character,
+// where it is not a whole cell of the copy) is given a name no field has (its name field filled
+// without a zero byte, longer than any field's name), no mark of a value's last character and,
+// where it is numbered neither `record` nor with a number its place cannot hold, the number
+// below (a record its place can hold, below the count); a cell padded from a part of the copy's
+// (PaddedCell) is made so whole. Such a cell lends nothing to the record it is read in and
+// begins no record. A cell made of pieces off the cells whose name still ends within its field
+// keeps how its last-character mark reads.
 // Never written: a whole cell as a writer writes one of which the copy holds a part only, or
 // holds bytes off its cells (another desk's cell, alike in those bytes); and, but where the copy
 // landed, the cells of a copy a desk may have been told under `record`: a run of cells of that

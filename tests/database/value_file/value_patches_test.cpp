@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "database/records.h"
 #include "database/value_file/kept_orders.h"
 #include "tests/database/database_test.h"
+#include "tests/database/value_file/copy_layouts.h"
 #include "tests/database/value_file_model.h"
 #include "tests/support/test_env.h"
 #include "tests/support/test_files.h"
@@ -313,6 +315,69 @@ TEST(CopyEdits, AMarkThatProvesNothingChangesNothing) {
         EditsMakingCopyUnreadable(around, countedAt - kCell, marked, 3, {countedAt, -1, false, true});
     EXPECT_EQ(withMark, EditsMakingCopyUnreadable(around, countedAt - kCell, marked, 3,
                                                   {countedAt, -1, false, false}));
+  }
+}
+
+// Layouts of a marked copy of record 3 in pieces among other desks' records, where the edits
+// once changed a record another desk was told (copy_layouts.h: the length of each field's name,
+// the copy's values and mark, where it is split, then the other desks' records: number, values,
+// mark, before which piece, and the bytes of it that landed there where not all of it did). Each
+// such record reads after the edits as its desk wrote it.
+TEST(CopyEdits, NoRecordAnotherDeskWasToldReadsOtherwiseAfterTheEdits) {
+  using copylayouts::Plan;
+  const struct {
+    const char* what;
+    Plan plan;
+  } cases[] = {
+      // Each edit in the last-character mark's bytes of a cell made of pieces off the cells
+      // wrote 0, and its other bytes were 1, 0, 0: the cell ended the told record's value.
+      {"a piece of another copy of record 4 ends in its last cell, this copy whole after it",
+       {{4, 14, 15}, {"Fva", "", "1"}, 180189079, {},
+        {{3, {"fva", "", "1"}, 867775692, 0}, {4, {"Ev", "5", ""}, 460585000, 0},
+         {4, {"FvA", "", "1"}, 170710291, 0, 0, 214}}}},
+      {"a piece of 6 bytes between record 4 and a piece of another copy of it",
+       {{4, 4, 8}, {"", "77", ""}, 672449903, {54, 60},
+        {{3, {"", "77", ""}, 298906166, 0}, {4, {"E", "9", ""}, 154813822, 1},
+         {4, {"Ana", "5", "1"}, 996345535, 1, 108, 268}}}},
+      // Another desk's cell alike the copy's first up to the name's zero byte, after a first
+      // piece shorter than that and a middle piece of 50 bytes, was taken for the first piece:
+      // the middle piece was missed, and the edits made it end a value of record 3.
+      {"a first piece of 2 bytes, a middle of 50, then record 4 alike the first cell",
+       {{11, 8, 8}, {"E", "5", "0"}, 1034166848, {2, 52},
+        {{3, {"", "5", "1"}, 803868268, 0}, {3, {"e", "5", "0"}, 958616210, 1},
+         {4, {"E", "9", "0"}, 346, 2}}}},
+      {"a first piece of 1 byte, a middle of 50, then copies of record 3 alike the first cell",
+       {{5, 7, 8}, {"", "9", ""}, 754548960, {1, 51},
+        {{3, {"E", "", "1"}, 729092730, 0}, {4, {"", "8", ""}, 258677863, 1},
+         {3, {"", "9", ""}, 550440419, 2}, {3, {"E", "5", ""}, 601666188, 2},
+         {5, {"", "9", ""}, 188, 2}}}},
+      // A cell made of other desks' pieces and a middle piece of 50 bytes, read as record 4 as
+      // its neighbours give it (its number is none its place can hold), was numbered 2 as it was
+      // made unreadable: record 4's value went on from the cell of record 4 before it.
+      {"a middle piece of 50 bytes after pieces of other copies of record 4",
+       {{7, 13, 8}, {"", "5", ""}, 1068490921, {3, 53},
+        {{3, {"Fva", "5", "1"}, 275778680, 0}, {4, {"", "5", ""}, 481234877, 1, 3, 51},
+         {4, {"", "4", ""}, 916732721, 1, 20, 27}, {4, {"", "9", ""}, 201, 2}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(copylayouts::Check(c.plan), "");
+  }
+}
+
+// The same in random layouts (copylayouts::RandomPlan), 50,000 of them from a fixed seed: a
+// marked copy split into up to four pieces (at cells' edges, a few bytes from them, pieces
+// shorter than a cell, anywhere) among up to four other desks' records or pieces of them, of its
+// number or the next ones, forms alike or not. The fields' names have 4 to 15 characters, which
+// leave the mark the 15 bytes a cell that proves it alone holds; with longer ones the mark of a
+// cell proves nothing, and a record told alike this copy may lose values (docs/value-file.md,
+// step 7).
+TEST(CopyEdits, NoRecordAnotherDeskWasToldReadsOtherwiseInRandomLayouts) {
+  std::mt19937 random(4343);
+  const copylayouts::Choose choose = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  for (int layout = 0; layout < 50000; ++layout) {
+    const copylayouts::Plan plan = copylayouts::RandomPlan(choose, 4, 15);
+    ASSERT_EQ(copylayouts::Check(plan), "") << layout << ": " << copylayouts::Describe(plan);
   }
 }
 
