@@ -1,8 +1,10 @@
 // The linked database's hot paths on a generated database of bench::Records() records of 7 fields
-// (values of 5 to 20 characters, marked as captures mark them): one step of the record browser to the last record (the fill
+// (values of 5 to 20 characters): one step of the record browser to the last record (the fill
 // of a page of 20 bound objects; the repaint is the designer's and is left out), the same a
 // moment after another desk's capture, the first read of the value file in a run, and the
-// capture of one record.
+// capture of one record. The reads run on the database as files written before captures marked
+// their copies hold it (unmarked) and with every record's cells marked as a capture marks them
+// (marked), the same values in both; the capture, which marks its own, on the marked one.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,9 +15,9 @@
 #include "bench/bench_records.h"
 #include "database/capture.h"
 #include "database/database_files.h"
-#include "database/value_file/kept_orders.h"
 #include "database/linked_database.h"
 #include "database/record_browsing.h"
+#include "database/value_file/kept_orders.h"
 #include "database/value_file/value_append.h"
 #include "page/page_store.h"
 #include "page/settings.h"
@@ -24,13 +26,13 @@
 
 namespace {
 
-const char* const kFields[7] = {"Nombre", "Apellidos", "DNI", "Domicilio",
-                                "Ciudad", "Telefono", "Importe"};
+const char* const kFields[7] = {"Nombre", "Apellidos", "DNI",    "Domicilio",
+                                "Ciudad", "Telefono",  "Importe"};
 
 std::string BenchFolder() { return bench::Folder("database"); }
 
-// The database in a fresh folder, linked.
-void MakeDatabase() {
+// The database in a fresh folder, linked, its records' cells `marked` or not.
+void MakeDatabase(bool marked) {
   const std::string folder = BenchFolder() + "Bench/";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -41,10 +43,10 @@ void MakeDatabase() {
     for (int f = 0; f < 7; ++f) {
       const size_t length = 5 + static_cast<size_t>((r * 7 + f * 3) % 16);
       for (size_t k = 0; k < length; ++k)
-        record += EncodeValueCell(static_cast<uint8_t>('a' + (r + k) % 26), 1, kFields[f], 3, 40,
-                                  0, r, k + 1 == length ? 1 : 0);
+        record += EncodeValueCell(static_cast<uint8_t>('a' + (r + k) % 26), 1, kFields[f], 3, 40, 0,
+                                  r, k + 1 == length ? 1 : 0);
     }
-    cells += bench::AsCaptured(std::move(record), r);
+    cells += marked ? bench::AsCaptured(std::move(record), r) : record;
   }
   files::WriteAllAtomically(folder + "Bench.z04", definitions);
   files::WriteAllAtomically(folder + "Bench.zbd", cells);
@@ -65,8 +67,8 @@ void MakeBoundPage(int objects) {
   }
 }
 
-void BM_BrowserStepToTheLastRecord(benchmark::State& state) {
-  MakeDatabase();
+void BrowserStepToTheLastRecord(benchmark::State& state, bool marked) {
+  MakeDatabase(marked);
   MakeBoundPage(20);
   for (auto _ : state) {
     browserRecordNumber = 0;
@@ -74,24 +76,27 @@ void BM_BrowserStepToTheLastRecord(benchmark::State& state) {
   }
   std::filesystem::remove_all(BenchFolder());
 }
-BENCHMARK(BM_BrowserStepToTheLastRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BrowserStepToTheLastRecord, unmarked, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BrowserStepToTheLastRecord, marked, true)->Unit(benchmark::kMillisecond);
 
 // The first read of the value file in a run, which finds the order of its records with one
 // pass over the file; every later read finds it kept.
-void BM_FirstReadOfTheValueFile(benchmark::State& state) {
-  MakeDatabase();
+void FirstReadOfTheValueFile(benchmark::State& state, bool marked) {
+  MakeDatabase(marked);
   for (auto _ : state) {
     ForgetValueFileOrders();
     benchmark::DoNotOptimize(GetLastRecordNumber());
   }
   std::filesystem::remove_all(BenchFolder());
 }
-BENCHMARK(BM_FirstReadOfTheValueFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstReadOfTheValueFile, unmarked, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstReadOfTheValueFile, marked, true)->Unit(benchmark::kMillisecond);
 
 // A step of the record browser to the last record a moment after another desk captured it:
-// the file changed too recently to be told by its stamp from its next change.
-void BM_BrowserStepAfterAnotherDesksCapture(benchmark::State& state) {
-  MakeDatabase();
+// the file changed too recently to be told by its stamp from its next change. The other desk's
+// record is marked where the database's are.
+void BrowserStepAfterAnotherDesksCapture(benchmark::State& state, bool marked) {
+  MakeDatabase(marked);
   MakeBoundPage(20);
   int64_t record = GetLastRecordNumber();
   const std::string valueFile = LinkedValuePath();
@@ -102,17 +107,19 @@ void BM_BrowserStepAfterAnotherDesksCapture(benchmark::State& state) {
     for (int f = 0; f < 7; ++f)
       for (size_t k = 0; k < 8; ++k)
         cells += EncodeValueCell('x', 1, kFields[f], 3, 40, 0, record, k + 1 == 8 ? 1 : 0);
-    AppendValueCells(valueFile, bench::AsCaptured(std::move(cells), record));
+    AppendValueCells(valueFile, marked ? bench::AsCaptured(std::move(cells), record) : cells);
     state.ResumeTiming();
     browserRecordNumber = 0;
     benchmark::DoNotOptimize(ShowBrowserPosition(GetLastRecordNumber()));
   }
   std::filesystem::remove_all(BenchFolder());
 }
-BENCHMARK(BM_BrowserStepAfterAnotherDesksCapture)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BrowserStepAfterAnotherDesksCapture, unmarked, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BrowserStepAfterAnotherDesksCapture, marked, true)->Unit(benchmark::kMillisecond);
 
 void BM_CaptureOneRecord(benchmark::State& state) {
-  MakeDatabase();
+  MakeDatabase(true);
   MakeBoundPage(7);
   for (auto _ : state) {
     const CapturePlan plan = PrepareCapture();

@@ -1,12 +1,15 @@
-// The record list of a large search result: bench::Records() found records of 7 fields written to the
-// list file, the columns read from a generated database of values of 5 to 20 characters; then
-// the same list with one record in ten lacking one of its values.
+// The record list of a large search result: bench::Records() found records of 7 fields written to
+// the list file, the columns read from a generated database of values of 5 to 20 characters; then
+// the same list with one record in ten lacking one of its values. Each list is read from the
+// database as files written before captures marked their copies hold it (unmarked) and with
+// every record's cells marked as a capture marks them (marked), the same values in both.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_records.h"
@@ -33,19 +36,18 @@ std::string ValueOf(int field, int record) {
     case kFieldNumber:
       return std::to_string(1 + record % 900) + "." + std::to_string(100 + record % 900) + "'" +
              std::to_string(record % 10);
-    case kFieldYesNo:
-      return "00000" + std::to_string(record % 2);
-    case kFieldListChoice:
-      return "0000" + std::to_string(100 + record % 3);
+    case kFieldYesNo: return "00000" + std::to_string(record % 2);
+    case kFieldListChoice: return "0000" + std::to_string(100 + record % 3);
     default:
       return std::string(5 + (record * 7 + field) % 16,
                          static_cast<char>('a' + (record + field) % 26));
   }
 }
 
-// The database folder Clientes/ in the benchmark's folder, linked. With `missingEvery`, every
-// record whose number is a multiple of it has no value of the fourth field.
-std::string MakeDatabase(int missingEvery) {
+// The database folder Clientes/ in the benchmark's folder, linked, its cells `marked` or not.
+// With `missingEvery`, every record whose number is a multiple of it has no value of the fourth
+// field.
+std::string MakeDatabase(int missingEvery, bool marked) {
   const std::string folder = bench::Folder("list") + "Clientes/";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -61,6 +63,7 @@ std::string MakeDatabase(int missingEvery) {
   }
   std::ofstream cells(folder + "Clientes.zbd", std::ios::binary);
   for (int record = 1; record <= bench::Records(); ++record) {
+    std::string recordCells;
     for (int field = 0; field < 7; ++field) {
       if (missingEvery > 0 && record % missingEvery == 0 && field == 3) continue;
       const std::string value = ValueOf(field, record);
@@ -72,9 +75,10 @@ std::string MakeDatabase(int missingEvery) {
         e.fieldType = kFields[field].type;
         e.recordNumber = record;
         e.lastCharacter = i + 1 == value.size();
-        cells.write(reinterpret_cast<const char*>(&e), sizeof e);
+        recordCells.append(reinterpret_cast<const char*>(&e), sizeof e);
       }
     }
+    cells << (marked ? bench::AsCaptured(std::move(recordCells), record) : recordCells);
   }
   cells.close();
   linkedDatabaseFolder = folder;
@@ -82,8 +86,8 @@ std::string MakeDatabase(int missingEvery) {
   return folder;
 }
 
-void ListEveryRecord(benchmark::State& state, int missingEvery) {
-  const std::string folder = MakeDatabase(missingEvery);
+void ListEveryRecord(benchmark::State& state, int missingEvery, bool marked) {
+  const std::string folder = MakeDatabase(missingEvery, marked);
   const std::string lists = folder + "../lists/";
   std::filesystem::create_directories(lists);
   files::OverrideDataFolder(lists);
@@ -114,14 +118,15 @@ void ListEveryRecord(benchmark::State& state, int missingEvery) {
   std::filesystem::remove_all(bench::Folder("list"));
 }
 
-void BM_ListEveryRecordOfSevenFields(benchmark::State& state) { ListEveryRecord(state, 0); }
-BENCHMARK(BM_ListEveryRecordOfSevenFields)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListEveryRecord, unmarked, 0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListEveryRecord, marked, 0, true)->Unit(benchmark::kMillisecond);
 
-// Each value a record lacks is looked for from the cursor on.
-void BM_ListWithOneRecordInTenLackingAValue(benchmark::State& state) {
-  ListEveryRecord(state, 10);
-}
-BENCHMARK(BM_ListWithOneRecordInTenLackingAValue)->Unit(benchmark::kMillisecond);
+// With one record in ten lacking a value: each value a record lacks is looked for from the
+// cursor on.
+BENCHMARK_CAPTURE(ListEveryRecord, one_in_ten_lacking_a_value_unmarked, 10, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListEveryRecord, one_in_ten_lacking_a_value_marked, 10, true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // What a reader remembers of a value file between reads (the order of its records, found by one
-// pass over it: database/value_file/value_order.h), and the rule by which it trusts it, so that a read after
-// another desk's capture reads what that desk appended and a bounded amount more.
+// pass over it: database/value_file/value_order.h), and the rule by which it trusts it, so that a
+// read after another desk's capture reads what that desk appended and a bounded amount more.
 //
 // For each of the few files read (the linked and the template database, with room to spare) the
 // order is kept with the file's stamp (device, inode, length and times), its first
@@ -24,9 +24,10 @@
 //   fails: the order is found anew. So a file truncated (into a part of a cell too), replaced by
 //   a rename or put back in place from a shorter copy reads as itself.
 //
-// Why the last cells suffice for this program's writers: they append; they pad a part of a cell
-// at the end, whose bytes lie after every whole cell a reader has read; and a capture that finds
-// its copy of a record read under its number with another desk's cells makes that copy
+// Why a reader's comparison of the first and last cells suffices for this program's writers (the
+// capture's under its lock, of fewer cells, is another: below): they append; they pad a part of a
+// cell at the end, whose bytes lie after every whole cell a reader has read; and a capture that
+// finds its copy of a record read under its number with another desk's cells makes that copy
 // unreadable in place (docs/value-file.md) right after writing it and reading it back. Every
 // cell of the copy is changed, its last one too, and what lies after that one in what a reader
 // read before is what other desks appended while this one flushed, read back and changed its
@@ -45,13 +46,19 @@
 // shorter or another file, or the next run. No writer of this program does that, short of a
 // copy made unreadable after more than the last cells kept were appended after it.
 //
-// A capture under its lock knows more: desks only ever append to a value file, and it counted
-// the file moments before it took the lock, so the file was only appended to since
-// (ChangeSinceKept::appendedOnly). It compares the last 32 cells alone, whatever the stamp, so
-// that its hold stays short, and follows the order on; the first and last cells it keeps then
-// are compared in full by the first read that finds the file changed again, which finds the
-// order anew where they are not as kept. The order kept after its own record is used again, as
-// its own, while the file's stamp stays the same.
+// A capture under its lock knows more: desks append to a value file (in place they change only a
+// copy of their own just written, below), and it counted the file moments before it took the lock,
+// so the file was taken as only appended to since (ChangeSinceKept::appendedOnly). It compares the
+// last 32 cells alone, whatever the stamp, so that its hold stays short, and follows the order on;
+// the first and last cells it keeps then are compared in full by the first read that finds the file
+// changed again, which finds the order anew where they are not as kept. The order kept after its
+// own record is used again, as its own, while the file's stamp stays the same. The reason above
+// does not cover its comparison: 32 cells are fewer than one record of 52, so a copy another desk
+// made unreadable between this desk's count before the lock and its count under it may lie before
+// them, unseen. The capture then follows on the order of the cells as they were, as under the
+// limit; the last cells it keeps hold that copy's cells as its count before the lock read them, so
+// the first read that finds the file changed again compares them, sees the change by the reason
+// above and finds the order anew.
 // The rules of the value file, and how its readers keep its order: docs/value-file.md.
 #pragma once
 #include <cstdint>

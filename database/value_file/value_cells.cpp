@@ -96,16 +96,26 @@ void ValueCellFile::ForgetDecoded() {
   answers_.valuesRecord = 0;
 }
 
-uint8_t ValueCellFile::NameOf(const char* cell) {
-  return metNames_.Of(
-      cell, [this](const char* c) { return NameOfRaw(c + offsetof(ZbdEntry, fieldName)); });
+ValueCellFile::MetName ValueCellFile::MakeMetName(const char* cell) const {
+  const std::string_view name = StoredName(cell);
+  MetName met;
+  for (size_t k = 0; k < names_.size() && met.name == 0; ++k)
+    if (names_[k] == name) met.name = static_cast<uint8_t>(k + 1);
+  if (fields_.known) {
+    const auto at = fields_.ofName.find(std::string(name));
+    if (at != fields_.ofName.end()) met.field = at->second;
+  }
+  return met;
 }
 
-uint8_t ValueCellFile::NameOfRaw(const char* raw) const {
-  const std::string_view name(raw, strnlen(raw, kNameWidth));
-  for (size_t k = 0; k < names_.size(); ++k)
-    if (names_[k] == name) return static_cast<uint8_t>(k + 1);
-  return 0;
+uint8_t ValueCellFile::NameSlotMissed(const char* cell, uint8_t after) {
+  const NameWords words = WordsOfName(cell);
+  const uint8_t slot =
+      metNames_.Holds(after, words)
+          ? after
+          : metNames_.SlotOf(words, cell, [this](const char* c) { return MakeMetName(c); });
+  metNames_.SetBefore(after, slot);
+  return slot;
 }
 
 std::pair<int64_t, int64_t> ValueCellFile::BlockBytes(int64_t number) const {
@@ -183,8 +193,8 @@ bool ValueCellFile::DecodeCells(Block& block, int64_t first) {
   // From the last cell of the block back, so that the cell after, as read, and its run are at
   // hand for every cell. The cell after the block lends its name, and nobody joins its run.
   const char* cell = RawCell(first) + count * kZbdEntryLength;
-  uint8_t nextName = NameOf(cell);
-  int16_t nextField = kFields ? FieldOf(cell) : -1;
+  uint8_t nextSlot = NameSlot(cell), twoOnSlot = nextSlot;
+  MetName nextMet = metNames_.Value(nextSlot);
   int64_t nextRecord = 0;
   uint16_t nextRun = 0;
   uint8_t nextStray = 0;
@@ -207,32 +217,31 @@ bool ValueCellFile::DecodeCells(Block& block, int64_t first) {
       descends |= stored > after;
       after = stored;
     }
-    // The cells of one value carry the same name, so most names are the one after; where two
-    // desks' cells are interleaved, the one two on, of the same desk. Cells of one field of
-    // records one after another carry the same name with their copies' marks after it.
+    // The cells of one value carry the same name field, so most names are the one after; where
+    // two desks' cells are interleaved, the one two on, of the same desk. Other names are most
+    // often the one met before the name after, as fields follow one another in the same turn in
+    // every record, whatever marks the copies carry after the names.
     const NameWords words = WordsOfName(cell);
-    uint8_t name;
-    int16_t field = -1;
-    if (EqualWords(words, WordsOfName(cell + kZbdEntryLength))) [[likely]] {
-      name = nextName;
-      field = nextField;
-    } else if (kStrays && c + 2 < end && EqualWords(words, WordsOfName(cell + 2 * kZbdEntryLength)))
+    uint8_t slot;
+    MetName met;
+    if (kStrays && c + 2 < end && EqualWords(words, WordsOfName(cell + 2 * kZbdEntryLength)))
         [[likely]] {
-      name = c[2].name;
-      if constexpr (kFields) field = c[2].field;
-    } else if (SameNameAlone(cell, cell + kZbdEntryLength)) {
-      name = nextName;
-      field = nextField;
+      slot = twoOnSlot;
+      met = {c[2].name, c[2].field};
+    } else if (EqualWords(words, WordsOfName(cell + kZbdEntryLength))) [[likely]] {
+      slot = nextSlot;
+      met = nextMet;
     } else {
-      name = NameOf(cell);
-      if constexpr (kFields) field = FieldOf(cell);
+      slot = NameSlot(cell, nextSlot);
+      met = metNames_.Value(slot);
     }
+    const uint8_t name = met.name;
     // Until the fields' order is asked for, no one reads a cell's field.
-    if constexpr (kFields) c->field = field;
+    if constexpr (kFields) c->field = met.field;
     uint8_t stray = 0;
     if constexpr (kStrays) stray = static_cast<uint8_t>((strayWord >> (i % 64)) & 1);
     const uint16_t run =
-        stored == nextRecord && name == nextName && (!kStrays || stray == nextStray)
+        stored == nextRecord && name == nextMet.name && (!kStrays || stray == nextStray)
             ? static_cast<uint16_t>(nextRun + 1)
             : 1;
     c->record = stored;
@@ -241,8 +250,9 @@ bool ValueCellFile::DecodeCells(Block& block, int64_t first) {
     c->name = name;
     c->stray = stray;
     c->run = run;
-    nextName = name;
-    nextField = field;
+    twoOnSlot = nextSlot;
+    nextSlot = slot;
+    nextMet = met;
     nextRecord = stored;
     nextRun = run;
     nextStray = stray;
@@ -386,6 +396,7 @@ void ValueCellFile::LoadStrays(int part, int64_t index, int64_t upTo) {
   }
   const char* before = nullptr;  // the stray decoded before, while its bytes are at hand
   const ScannedCell* beforeCell = nullptr;
+  uint8_t beforeSlot = 0;
   for (size_t k = 0; k < byPlace.size();) {
     const int64_t from = places[byPlace[k]];
     before = nullptr;
@@ -403,12 +414,14 @@ void ValueCellFile::LoadStrays(int part, int64_t index, int64_t upTo) {
       c.last = IsLastCharacter(raw) ? 1 : 0;
       c.stray = 1;
       // Strays read one after another mostly carry the name of the one before.
-      if (before && SameNameAlone(raw, before)) {
+      const NameWords words = WordsOfName(raw);
+      if (before && EqualWords(words, WordsOfName(before))) {
         c.name = beforeCell->name;
         c.field = beforeCell->field;
       } else {
-        c.name = NameOf(raw);
-        if (fields_.known) c.field = FieldOf(raw);
+        beforeSlot = before ? NameSlot(raw, beforeSlot) : NameSlot(raw);
+        c.name = metNames_.Value(beforeSlot).name;
+        c.field = metNames_.Value(beforeSlot).field;
       }
       before = raw;
       beforeCell = &c;
@@ -459,15 +472,9 @@ void ValueCellFile::LearnFieldOrder() {
         },
         kMaxFieldDefinitions);
   }
-  // The cells decoded so far do not know their fields.
+  // The cells decoded so far and the names met do not know their fields.
+  metNames_.Forget();
   ForgetDecoded();
-}
-
-int16_t ValueCellFile::FieldOf(const char* cell) {
-  return fields_.met.Of(cell, [this](const char* c) {
-    const auto at = fields_.ofName.find(std::string(StoredName(c)));
-    return at == fields_.ofName.end() ? int16_t{-1} : at->second;
-  });
 }
 
 bool ValueCellFile::FieldsInOrder(int64_t record, int64_t cell) {

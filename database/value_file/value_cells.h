@@ -23,8 +23,8 @@
 
 // The record a cell belongs to, as every reader reads it: the number it holds where that is
 // possible at its place, the record its neighbours give a damaged cell (RecordOfCell,
-// database/value_file/value_order.h). Where the file's records do not ascend (two desks captured at once,
-// or a cell begun early), the cells beside the main sequence of ascending records are strays
+// database/value_file/value_order.h). Where the file's records do not ascend (two desks captured at
+// once, or a cell begun early), the cells beside the main sequence of ascending records are strays
 // (ValueFileOrder): the jumps and the scans in order pass over them, and a record that has some
 // is read through its run in the main sequence and its own strays, in file order, whatever lies
 // between them, so that reading a record costs its own cells and those among its run. Only the
@@ -187,9 +187,6 @@ class ValueCellFile {
   // its records descend anywhere; for one with strays, whether a cell's record is damaged.
   template <bool kStrays, bool kFields>
   bool DecodeCells(Block& block, int64_t first);
-  // The definition of the name a cell carries (ScannedCell::field), through the names met
-  // lately.
-  int16_t FieldOf(const char* cell);
   // Reads the fields defined beside the file, and decodes the blocks read so far anew.
   void LearnFieldOrder();
   // Reads the damaged cells of a block by their neighbours, then counts the runs anew.
@@ -213,9 +210,28 @@ class ValueCellFile {
   // Those cells: the first and how many.
   std::pair<int64_t, int64_t> BlockBytes(int64_t number) const;
   const char* RawCell(int64_t i) const;
-  uint8_t NameOfRaw(const char* raw) const;
-  // The name number of a cell, through the names met lately.
-  uint8_t NameOf(const char* cell);
+  // What a reader makes of a name: its number (ScannedCell::name) and, once the fields' order is
+  // known, its definition (ScannedCell::field).
+  struct MetName {
+    uint8_t name = 0;
+    int16_t field = -1;
+  };
+  MetName MakeMetName(const char* cell) const;
+  // The slot among the names met lately of the name `cell` carries: the name met last before
+  // that of slot `after` where the cell carries it (cells of records one after another carry
+  // their names in the same turn), else slot `after`'s own (cells of one field whose copies'
+  // marks differ), else looked up by the name.
+  uint8_t NameSlot(const char* cell, uint8_t after) {
+    const uint8_t slot = metNames_.Before(after);
+    if (metNames_.Holds(slot, valuecell::WordsOfName(cell))) [[likely]]
+      return slot;
+    return NameSlotMissed(cell, after);
+  }
+  uint8_t NameSlotMissed(const char* cell, uint8_t after);
+  uint8_t NameSlot(const char* cell) {
+    return metNames_.SlotOf(valuecell::WordsOfName(cell), cell,
+                            [this](const char* c) { return MakeMetName(c); });
+  }
 
   // The strays of one part of the order (ValueFileOrder::Part) decoded a window at a time, in
   // the order of the part's places: those of a record and of the records after it. Forgotten
@@ -261,11 +277,10 @@ class ValueCellFile {
     }
   };
   // The fields defined beside the file by name, each its first definition, once asked for
-  // (FieldsInOrder), and the definitions of the name fields met lately, by their bytes.
+  // (FieldsInOrder).
   struct FieldOrder {
     bool known = false;
     std::unordered_map<std::string, int16_t> ofName;
-    valuecell::MetNames<int16_t> met;
   };
 
   files::RecordFile file_;
@@ -279,7 +294,7 @@ class ValueCellFile {
   bool openSettled_ = false;
   std::vector<std::string> names_;
   size_t lastNamed_ = 0;                   // the index of the name NameNumber answered last
-  valuecell::MetNames<uint8_t> metNames_;  // the name numbers of the names met lately
+  valuecell::MetNames<MetName> metNames_;  // the names met lately
   std::array<Block, 4> blocks_;            // block n is kept in blocks_[n % 4]
   std::string bytes_;  // cells bytesFirst_ on: block bytesBlock_ and its neighbours, as last read
   int64_t bytesBlock_ = -1;

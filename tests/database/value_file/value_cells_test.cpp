@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -89,9 +90,9 @@ std::vector<WrittenCell> WriteCells(const std::string& path, std::mt19937& rando
 }
 
 // A cell's name is the bytes of its name field up to its zero byte, whatever follows it: the
-// words a reader tells names by are equal, and two cells are told of one name, for two cells of
-// one name, however their marks differ and wherever the zero byte falls among the words; and
-// neither for two names.
+// keys a reader tells names by are equal, and a cell is told to carry the other's key, for two
+// cells of one name, however their marks differ and wherever the zero byte falls among the
+// words; and neither for two names.
 TEST(ValueCells, NamesAreToldApartByTheirBytesUpToTheirZeroAlone) {
   std::mt19937 random(7);
   std::vector<std::string> names;
@@ -106,8 +107,13 @@ TEST(ValueCells, NamesAreToldApartByTheirBytesUpToTheirZeroAlone) {
     name[at] = 'z';
     names.push_back(name);
   }
+  // Names that fill the field, without a zero byte, as files made elsewhere may hold.
+  names.push_back(names[30] + "q");
+  names.push_back(names[30] + "r");
   const auto cellOf = [&](const std::string& name) {
     std::string cell = EncodeValueCell('x', 1, name, 3, 10, 0, 1, 1);
+    if (name.size() == valuecell::kNameWidth)
+      cell.replace(offsetof(ZbdEntry, fieldName), name.size(), name);
     std::string mark(kCopyMarkBytes, '\0');
     for (char& byte : mark) byte = static_cast<char>(random());
     MarkCopy(cell, mark);
@@ -116,11 +122,64 @@ TEST(ValueCells, NamesAreToldApartByTheirBytesUpToTheirZeroAlone) {
   for (const std::string& a : names) {
     for (const std::string& b : names) {
       const std::string cellA = cellOf(a), cellB = cellOf(b);
-      EXPECT_EQ(valuecell::EqualWords(valuecell::WordsOfNameAlone(cellA.data()),
-                                      valuecell::WordsOfNameAlone(cellB.data())),
+      const valuecell::NameWords wordsA = valuecell::WordsOfName(cellA.data());
+      const valuecell::NameWords wordsB = valuecell::WordsOfName(cellB.data());
+      EXPECT_EQ(valuecell::EqualWords(valuecell::KeyOfName(wordsA).words,
+                                      valuecell::KeyOfName(wordsB).words),
                 a == b)
           << a << " " << b;
-      EXPECT_EQ(valuecell::SameNameAlone(cellA.data(), cellB.data()), a == b) << a << " " << b;
+      EXPECT_EQ(valuecell::CarriesName(wordsA, valuecell::KeyOfName(wordsB)), a == b)
+          << a << " " << b;
+    }
+  }
+}
+
+// Records whose fields come in one turn, then in another, then in any, with names that begin
+// alike, an empty one and one filling its field without a zero byte, each record's copy marked
+// but one in five: every cell reads the name it carries, however the reader guessed it from the
+// names met before.
+TEST(ValueCells, EveryCellReadsItsNameWhateverTheTurnOfTheFieldsAndTheMarks) {
+  std::mt19937 random(23);
+  const std::string full(valuecell::kNameWidth, 'n');
+  const std::vector<std::string> names = {"Imp", "Importe", "Importes", "", full.substr(1), full};
+  std::vector<size_t> turn = {0, 1, 2, 3, 4, 5};
+  std::vector<size_t> written;
+  std::string bytes;
+  for (int64_t record = 1; record <= 300; ++record) {
+    if (record == 101) std::reverse(turn.begin(), turn.end());
+    if (record > 200) std::shuffle(turn.begin(), turn.end(), random);
+    std::string cells;
+    for (size_t field : turn) {
+      const size_t length = 1 + random() % 3;
+      for (size_t k = 0; k < length; ++k) {
+        std::string cell = EncodeValueCell('x', 1, names[field], 3, 10, 0, record, k + 1 == length);
+        if (names[field].size() == valuecell::kNameWidth)
+          cell.replace(offsetof(ZbdEntry, fieldName), names[field].size(), names[field]);
+        cells += cell;
+        written.push_back(field);
+      }
+    }
+    std::string mark(kCopyMarkBytes, '\0');
+    for (char& byte : mark) byte = static_cast<char>(random());
+    if (record % 5 != 0) MarkCopy(cells, mark);
+    bytes += cells;
+  }
+  const std::string path = testenv::NewFolder("turns") + "turns.zbd";
+  testfiles::WriteRaw(path, bytes);
+  for (int blockCells : {1, 7, 4096}) {
+    for (BlockOrder order : {BlockOrder::jumps, BlockOrder::inOrder}) {
+      SCOPED_TRACE(blockCells);
+      ValueCellFile cells(path, blockCells, order);
+      // "Importes" is asked for by no reader: its cells read as no name asked for.
+      std::vector<uint8_t> numbers;
+      for (const std::string& name : names)
+        numbers.push_back(name == "Importes" ? 0 : cells.NameNumber(name));
+      ASSERT_EQ(cells.CellCount(), static_cast<int64_t>(written.size()));
+      for (int64_t i = 1; i <= cells.CellCount(); ++i) {
+        const size_t field = written[static_cast<size_t>(i - 1)];
+        ASSERT_EQ(cells.Cell(i).name, numbers[field]) << i;
+        ASSERT_EQ(cells.CellName(i), names[field]) << i;
+      }
     }
   }
 }
@@ -263,8 +322,9 @@ TEST(ValueCells, IsolatedDamagedCellsLeaveTheMainSequenceAscending) {
 }
 
 // A file appended to a few cells at a time, some of them damaged, some numbered past every
-// record, some of records written late or early, across the blocks the order is found in: after every append the order followed on
-// over the new cells is the order found anew from the first cell.
+// record, some of records written late or early, across the blocks the order is found in: after
+// every append the order followed on over the new cells is the order found anew from the first
+// cell.
 TEST(ValueCells, TheOrderFollowedOverAppendedCellsIsTheOrderFoundAnew) {
   std::mt19937 random(7);
   const std::string path = testenv::NewFolder("appended") + "v.zbd";
@@ -276,7 +336,7 @@ TEST(ValueCells, TheOrderFollowedOverAppendedCellsIsTheOrderFoundAnew) {
       ++cells;
       if (random() % 5 == 0 && record < cells) ++record;
       int64_t stored = record;
-      if (random() % 40 == 0) stored = random() % 2 ? cells + 5 : 0;  // damaged
+      if (random() % 40 == 0) stored = random() % 2 ? cells + 5 : 0;      // damaged
       if (random() % 40 == 0) stored = std::max<int64_t>(record - 1, 1);  // written late
       // Numbered past every record: a jump, unless the cells after it go on from its number.
       if (random() % 60 == 0) stored = std::min<int64_t>(cells, record + 2 + random() % 3);
@@ -318,7 +378,8 @@ TEST(ValueCells, ARecordAnywhereInAFileIsFoundInABlockOrTwo) {
   const Shape shapes[] = {
       {"records of three cells one after another", [](int64_t k) { return (k + 2) / 3; }},
       // Records r and r + 1 of three cells each, a cell of each in turn.
-      {"pairs of records a cell each in turn", [](int64_t k) { return (k - 1) / 6 * 2 + 1 + (k - 1) % 2; }},
+      {"pairs of records a cell each in turn",
+       [](int64_t k) { return (k - 1) / 6 * 2 + 1 + (k - 1) % 2; }},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.what);
