@@ -235,10 +235,10 @@ void PauseBeforeTryingAgain(int tries, const std::function<void()>& whileWaiting
 }
 
 // The record appended once the lock is held (or without one), through an opening of the value
-// file made then: a client of a folder several machines share asks the server for the file's
-// length as it opens it, and FreshLength asks again before the count and after the write, so
-// that the padding, the count, the write and the read-back go by the file as it is, never by a
-// length this desk saw before the lock. The opening is closed, all it wrote flushed, before the
+// file made then: FreshLength reads on past the length a client of a folder several machines
+// share answers, before the count and after the write, so that the padding, the count, the write
+// and the read-back go by the file as its bytes are, never by a length this desk saw before the
+// lock nor one its client kept. The opening is closed, all it wrote flushed, before the
 // lock is let go.
 void AppendAtTheEnd(std::string_view path, RecordAppend& append,
                     const std::function<std::string(int64_t record)>& cellsOf,

@@ -58,13 +58,15 @@ struct RecordAppend {
 // (kLockLost otherwise), which also renews its age where the hold has lasted; a copy this desk
 // already wrote is made unreadable whatever the lock says before kLockLost is given.
 // Once the lock is held the value file is opened anew, so that a client of a folder several
-// machines share goes by the file's length as its server has it, never by one it kept from
-// before: the padding, the count, the write and the read-back go through that opening, which is
-// flushed and closed before the lock is let go.
+// machines share goes by the file as its server has it, never by a length it kept from before:
+// every length is read on past what the client answers until no byte comes
+// (RecordFile::FreshLength). The padding, the count, the write and the read-back go through that
+// opening, which is flushed and closed before the lock is let go.
 // A part of a cell at the end that stays while it is looked at a few times (running
 // `whileWaiting` between looks), what a write that stopped left, is first padded to a whole cell
-// at its own place, from the part and the cell before it alone, so that every desk that finds it
-// writes the same bytes there, before or after another's record. The record then goes where the
+// from the part and the cell before it alone, so that every desk that finds it pads it alike,
+// before or after another's record. The padding is appended, never written over bytes another
+// desk wrote since the looks; one that lands elsewhere is made inert. The record then goes where the
 // file ends at the moment of the write, never at a length read before: programs that take no
 // lock may append at any time. A failed write is cut back while nothing follows it, where the
 // others are held off, and never without a lock. Where another desk wrote between the count and
@@ -72,12 +74,13 @@ struct RecordAppend {
 // when the record does not read as written, or when where it landed is not known (its bytes
 // stand twice, another desk having written the same cells at the same moment, or in pieces, a
 // mount having split the write), every part of its copy this desk finds is made unreadable
-// (database/value_file/value_patches.h) and it is written again under a fresh number, a few times at most
-// (`numbersTaken`).
+// (database/value_file/value_patches.h), its reads and writes tried again where the share refuses
+// them for a moment (`copyLeft` where they keep failing), and it is written again under a fresh
+// number, a few times at most (`numbersTaken`).
 //
 // How long the lock is held at the most, on a folder where it holds (no other desk writes while
 // it is held): opening the file; looking at a part of a cell at the end five times 10 ms apart,
-// then padding it (one write and flush); the count, which follows the order the count before the
+// then padding it (one append and flush); the count, which follows the order the count before the
 // lock found over the cells appended since (those of the captures done while this desk waited)
 // and compares a few dozen cells, whatever the file's length; one write of the record and its
 // flush; and reading the record's bytes back twice. A program that takes no lock and writes
