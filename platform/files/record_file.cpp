@@ -96,12 +96,14 @@ int64_t RecordFile::RecordCount() const {
 namespace {
 
 // Reads up to out.size() bytes at `at`; returns how many came.
-size_t ReadAt(int fd, std::string& out, off_t at) {
+// `error`, when given, learns the errno of a read that failed.
+size_t ReadAt(int fd, std::string& out, off_t at, int* error = nullptr) {
   io::Seams().RecordBytesAsked(static_cast<int64_t>(out.size()));
   size_t done = 0;
   while (done < out.size()) {
     const ssize_t got = pread(fd, out.data() + done, out.size() - done, at + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && error) *error = errno;
     if (got <= 0) break;
     done += static_cast<size_t>(got);
   }
@@ -479,28 +481,16 @@ int RecordFile::ReadFresh(int64_t offset, int64_t most, std::string& out) const 
   if (const int error = Attach(false); error != 0) return error == ENOENT ? 0 : error;
   if (const int error = io::Seams().Failure(Step::Read); error != 0) return error;
   posix_fadvise(fd_, static_cast<off_t>(offset), 0, POSIX_FADV_DONTNEED);
+  std::string piece;
   for (size_t chunk = kFirstLookPast; static_cast<int64_t>(out.size()) < most; chunk = kLookPast) {
-    const size_t had = out.size();
-    out.resize(had + static_cast<size_t>(std::min<int64_t>(
-                         static_cast<int64_t>(chunk), most - static_cast<int64_t>(had))));
-    size_t done = 0;
-    while (had + done < out.size()) {
-      const ssize_t got = pread(fd_, out.data() + had + done, out.size() - had - done,
-                                static_cast<off_t>(offset) + static_cast<off_t>(had + done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        const int error = errno;
-        out.resize(had + done);
-        return error;
-      }
-      if (got == 0) break;
-      done += static_cast<size_t>(got);
-    }
-    io::Seams().RecordBytesAsked(static_cast<int64_t>(out.size() - had));
-    if (had + done < out.size()) {
-      out.resize(had + done);
-      break;
-    }
+    piece.resize(static_cast<size_t>(
+        std::min<int64_t>(static_cast<int64_t>(chunk), most - static_cast<int64_t>(out.size()))));
+    int error = 0;
+    const size_t got =
+        ReadAt(fd_, piece, static_cast<off_t>(offset + static_cast<int64_t>(out.size())), &error);
+    out.append(piece, 0, got);
+    if (error != 0) return error;
+    if (got < piece.size()) break;
   }
   return 0;
 }
